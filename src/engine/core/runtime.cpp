@@ -1,20 +1,50 @@
 #include "engine/core/runtime.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics2d.h"
+
 namespace engine {
 
 namespace {
 Runtime* g_current = nullptr;
 std::unique_ptr<Runtime> g_fallback;
+
+/// Runs one lifecycle call; an exception ends only that call, with a log line naming the script.
+template <class F>
+void Guarded(Component* c, const char* what, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log(std::string(what) + " of " + c->TypeName() + " on " + c->objectName() + " failed: " + e.what());
+  } catch (...) {
+    Log(std::string(what) + " of " + c->TypeName() + " on " + c->objectName() + " failed");
+  }
+}
 }  // namespace
 
-Runtime::Runtime() = default;
+// A new process becomes the current one.
+Runtime::Runtime() {
+  MakeCurrent(this);
+  AddSystem(FramePhase::Systems, [](Runtime& rt) { Physics2D::Step(rt, static_cast<float>(rt.time().deltaTime)); });
+}
+
 Runtime::~Runtime() {
-  if (g_current == this) g_current = nullptr;
+  MakeCurrent(this);  // the objects' own teardown may look at their process
+  scheduler_.Clear();
+  scenes_.active_.reset();
+  scenes_.persistent_.reset();
+  scenes_.templates_.reset();
+  MakeCurrent(nullptr);
 }
 
 Runtime& Runtime::Current() {
   if (g_current) return *g_current;
   if (!g_fallback) g_fallback = std::make_unique<Runtime>();
+  MakeCurrent(g_fallback.get());
   return *g_fallback;
 }
 
@@ -22,6 +52,286 @@ Runtime* Runtime::MakeCurrent(Runtime* runtime) {
   Runtime* old = g_current;
   g_current = runtime;
   return old;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+Runtime::ConstructionScope::~ConstructionScope() {
+  if (--runtime.construction_depth_ > 0) return;
+  // Everything built inside the scope now wakes up, in creation order.
+  while (!runtime.pending_activation_.empty()) {
+    std::vector<Handle> batch;
+    batch.swap(runtime.pending_activation_);
+    for (Handle h : batch)
+      if (auto* c = static_cast<Component*>(runtime.objects_.Get(h))) runtime.Activate(c);
+  }
+}
+
+void Runtime::RegisterComponent(Component* component) { components_.push_back(component); }
+
+void Runtime::Activate(Component* c) {
+  if (construction_depth_ > 0) {
+    pending_activation_.push_back(c->handle());
+    return;
+  }
+  GameObject* go = c->game_object_;
+  if (!go || !go->activeInHierarchy() || c->destroy_pending_) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    Guarded(c, "Awake", [&] { c->Awake(); });
+  }
+  if (c->enabled_ && !c->enable_called_ && go->activeInHierarchy() && !c->destroy_pending_) {
+    c->enable_called_ = true;
+    Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+    if (!c->started_) pending_start_.push_back(c->handle());
+  }
+}
+
+void Runtime::Deactivate(Component* c) {
+  if (!c->enable_called_) return;
+  c->enable_called_ = false;
+  Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void Runtime::RunStarts() {
+  // A Start may enable further components; they start in this same phase.
+  for (std::size_t i = 0; i < pending_start_.size(); ++i) {
+    auto* c = static_cast<Component*>(objects_.Get(pending_start_[i]));
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    Guarded(c, "Start", [&] { c->Start(); });
+  }
+  pending_start_.clear();
+}
+
+// ---- destroy ---------------------------------------------------------------------------------
+
+void Runtime::RequestDestroy(Object* object, double delay) {
+  if (delay > 0) {
+    delayed_destroys_.push_back({object->handle(), time_.time + delay});
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (go->isTemplate()) {
+      Log("Destroy: a resource template cannot be destroyed (" + go->name() + ")");
+      return;
+    }
+    if (go->destroy_pending_) return;
+    // The whole tree is marked now: its scripts get no further calls this frame.
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      g->destroy_pending_ = true;
+      for (auto& c : g->components_) c->destroy_pending_ = true;
+      for (auto& child : g->children_) stack.push_back(child.get());
+    }
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (c->destroy_pending_) return;
+    c->destroy_pending_ = true;
+  }
+  destroy_queue_.push_back(object->handle());
+}
+
+void Runtime::DestroyComponentNow(Component* c) {
+  Deactivate(c);
+  scheduler_.StopAllOf(c->handle());
+  if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+  auto it = std::find(components_.begin(), components_.end(), c);
+  if (it != components_.end()) *it = nullptr;
+  GameObject* go = c->game_object_;
+  auto& list = go->components_;
+  auto own = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+  if (own != list.end()) list.erase(own);
+}
+
+void Runtime::DestroyNow(GameObject* go) {
+  // Depth first: every component of the tree is disabled, loses its routines and hears OnDestroy
+  // while the whole tree still exists; then the tree is freed.
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{go};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    order.push_back(g);
+    for (auto& child : g->children_) stack.push_back(child.get());
+  }
+  for (GameObject* g : order) {
+    bool was_active = g->active_in_hierarchy_;
+    g->active_in_hierarchy_ = false;
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      c->destroy_pending_ = true;
+      if (was_active) Deactivate(c);
+      scheduler_.StopAllOf(c->handle());
+    }
+  }
+  for (GameObject* g : order)
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+  std::vector<Component*> dying;
+  for (GameObject* g : order)
+    for (auto& c : g->components_) dying.push_back(c.get());
+  std::sort(dying.begin(), dying.end());
+  for (auto& slot : components_)
+    if (slot && std::binary_search(dying.begin(), dying.end(), slot)) slot = nullptr;
+  std::unique_ptr<GameObject> owned = go->Detach();
+  owned.reset();
+}
+
+void Runtime::FlushDestroys() {
+  if (!delayed_destroys_.empty()) {
+    std::vector<DelayedDestroy> keep;
+    std::vector<DelayedDestroy> due;
+    for (auto& d : delayed_destroys_) (d.due <= time_.time + 1e-9 ? due : keep).push_back(d);
+    delayed_destroys_.swap(keep);
+    for (auto& d : due)
+      if (Object* o = objects_.Get(d.handle)) RequestDestroy(o, 0);
+  }
+  bool removed = false;
+  while (!destroy_queue_.empty()) {
+    std::vector<Handle> batch;
+    batch.swap(destroy_queue_);
+    for (Handle h : batch) {
+      Object* o = objects_.Get(h);
+      if (!o) continue;
+      removed = true;
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyNow(go);
+      else
+        DestroyComponentNow(static_cast<Component*>(o));
+    }
+  }
+  if (removed) components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+// ---- scenes ----------------------------------------------------------------------------------
+
+Scene* Runtime::SceneForNewObjects() {
+  if (scenes_.building_) return scenes_.building_;
+  if (!scenes_.active_) scenes_.active_ = std::make_unique<Scene>("Untitled", Scene::Kind::Regular);
+  return scenes_.active_.get();
+}
+
+std::vector<Scene*> Runtime::SearchScenes() {
+  std::vector<Scene*> out;
+  if (scenes_.active_) out.push_back(scenes_.active_.get());
+  if (scenes_.building_ && scenes_.building_ != scenes_.active_.get()) out.push_back(scenes_.building_);
+  out.push_back(scenes_.persistent_.get());
+  return out;
+}
+
+void Runtime::LoadNow(const std::string& name) {
+  auto builder = scenes_.builders_.find(name);
+  if (builder == scenes_.builders_.end()) {
+    Log("scene not found: " + name);
+    return;
+  }
+  if (scenes_.active_) {
+    auto& roots = scenes_.active_->roots_;
+    while (!roots.empty()) DestroyNow(roots.back().get());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  }
+  scenes_.active_ = std::make_unique<Scene>(name, Scene::Kind::Regular);
+  scenes_.building_ = scenes_.active_.get();
+  {
+    ConstructionScope scope(*this);
+    builder->second();
+    scenes_.building_ = nullptr;
+  }
+  time_.levelLoadTime = time_.time;
+  for (auto& listener : scenes_.loaded_listeners_) listener(name);
+}
+
+void Runtime::ProcessSceneLoads() {
+  // A load takes a few frames to reach 0.9, then replaces the scene when activation is allowed.
+  constexpr int kLoadingFrames = 3;
+  for (std::size_t i = 0; i < scenes_.pending_.size();) {
+    auto& p = scenes_.pending_[i];
+    if (p.frames_loading < kLoadingFrames) {
+      ++p.frames_loading;
+      p.operation->progress = std::min(0.9f, 0.9f * static_cast<float>(p.frames_loading) / kLoadingFrames);
+      ++i;
+      continue;
+    }
+    p.operation->progress = 0.9f;
+    if (!p.operation->allowSceneActivation) {
+      ++i;
+      continue;
+    }
+    auto done = std::move(p);
+    scenes_.pending_.erase(scenes_.pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    LoadNow(done.name);
+    done.operation->progress = 1;
+    done.operation->isDone = true;
+    break;  // one scene change per frame
+  }
+}
+
+// ---- frame -----------------------------------------------------------------------------------
+
+int Runtime::AddSystem(FramePhase phase, std::function<void(Runtime&)> system) {
+  systems_.push_back({next_system_id_, phase, std::move(system)});
+  return next_system_id_++;
+}
+
+void Runtime::RemoveSystem(int id) {
+  systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](auto& s) { return s.id == id; }),
+                 systems_.end());
+}
+
+void Runtime::RunFrame(double real_seconds) {
+  MakeCurrent(this);
+  in_frame_ = true;
+  time_.frameCount += 1;
+  time_.unscaledDeltaTime = real_seconds;
+  time_.deltaTime = real_seconds * time_.timeScale;
+  time_.unscaledTime += real_seconds;
+  time_.time += time_.deltaTime;
+  scheduler_.SetClocks(time_.frameCount, time_.time, time_.unscaledTime);
+
+  input_.Dispatch(*this);
+  dispatcher_.Drain();
+  RunStarts();
+
+  std::size_t count = components_.size();  // components made during Update start next frame
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
+  }
+  scheduler_.RunWaiting(time_.frameCount, time_.time, time_.unscaledTime);
+  count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+  }
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    if (systems_[i].phase == FramePhase::Systems) systems_[i].run(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    if (systems_[i].phase == FramePhase::Draw) systems_[i].run(*this);
+  scheduler_.RunEndOfFrame(time_.frameCount);
+  FlushDestroys();
+  ProcessSceneLoads();
+  in_frame_ = false;
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+  MakeCurrent(this);
+  paused_ = paused;
+  std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = components_[i]; c && c->isActiveAndEnabled())
+      Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void Runtime::SendApplicationQuit() {
+  MakeCurrent(this);
+  std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = components_[i]; c && c->isActiveAndEnabled())
+      Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 }  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/core/component.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+Component::Component() = default;
+// A copy gets the field values but none of the life of the original: it is not attached, not
+// awake, not started, and runs no routines.
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+Component::~Component() = default;
+
+const std::string& Component::objectName() const {
+  static const std::string none;
+  return game_object_ ? game_object_->name() : none;
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroy_pending_ && game_object_ && game_object_->activeInHierarchy();
+}
+
+void Component::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!game_object_ || game_object_->isTemplate()) return;
+  Runtime& rt = Runtime::Current();
+  if (on)
+    rt.Activate(this);
+  else
+    rt.Deactivate(this);
+}
+
+RoutineId Component::StartCoroutine(Routine routine) {
+  if (!game_object_ || !game_object_->activeInHierarchy() || destroy_pending_) {
+    Log(std::string("coroutine of ") + TypeName() + " on " + objectName() +
+        " not started: the object is inactive");
+    return 0;
+  }
+  return Runtime::Current().scheduler().Start(std::move(routine), handle(),
+                                              std::string(TypeName()) + " on " + objectName());
+}
+
+void Component::StopCoroutine(RoutineId id) { Runtime::Current().scheduler().Stop(id); }
+
+void Component::StopAllCoroutines() { Runtime::Current().scheduler().StopAllOf(handle()); }
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// Component: a script or engine part attached to a GameObject. The lifecycle, in the order the
+// engine calls it:
+//   Awake      once, when the object is first active in the hierarchy (after its whole tree and
+//              every field of the template or scene builder are in place)
+//   OnEnable   each time the component becomes enabled on an active object (right after Awake)
+//   Start      once, at the start of the first frame in which it is enabled and active
+//   Update, LateUpdate   every frame while enabled and active
+//   OnDisable  each time it stops being enabled and active (disabled, object deactivated, destroyed)
+//   OnDestroy  once, when the component or its object is destroyed (end of the frame of Destroy)
+// Timed routines (StartCoroutine) belong to the component: they stop when its object is
+// deactivated or destroyed, not when the component alone is disabled.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class GameObject;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return game_object_; }
+  /// Name of the object it is attached to.
+  const std::string& objectName() const;
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on);
+  /// Enabled and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle (see the top of this file).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Pointer over this object's collider: press, every frame while held, release (wherever the
+  // pointer is then), and release over the same collider (a tap).
+  virtual void OnPointerDown() {}
+  virtual void OnPointerDrag() {}
+  virtual void OnPointerUp() {}
+  virtual void OnPointerClick() {}
+
+  // Application events, sent to every enabled component of active objects.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  /// Runs `routine` at once until its first wait; it then resumes from the frame loop.
+  /// Returns 0 (and logs) when the object is not active.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+
+  /// A copy of this component with the same field values, for Instantiate. Every component
+  /// class provides it through TW_COMPONENT.
+  virtual std::unique_ptr<Component> CloneComponent() const = 0;
+
+  const char* TypeName() const override { return "Component"; }
+
+ protected:
+  Component();
+  Component(const Component& other);
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  GameObject* game_object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enable_called_ = false;  // OnEnable delivered and OnDisable not yet
+  bool destroy_pending_ = false;
+};
+
+}  // namespace engine
+
+/// Declares the type name and the copy used by Instantiate; put it first in every component class.
+#define TW_COMPONENT(Type)                                                      \
+ public:                                                                        \
+  const char* TypeName() const override { return #Type; }                       \
+  std::unique_ptr<::engine::Component> CloneComponent() const override {        \
+    return std::make_unique<Type>(*this);                                        \
+  }                                                                             \
+                                                                                \
+ private:

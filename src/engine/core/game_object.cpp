@@ -1,0 +1,352 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : Object(std::move(name)) {}
+GameObject::~GameObject() {
+  // Children and components go before the object itself; both only unregister themselves.
+  children_.clear();
+  components_.clear();
+}
+
+GameObject* GameObject::CreateIn(std::string name, Scene* scene, GameObject* parent) {
+  std::unique_ptr<GameObject> obj(new GameObject(std::move(name)));
+  GameObject* raw = obj.get();
+  if (parent) {
+    raw->scene_ = parent->scene_;
+    raw->parent_ = parent;
+    raw->active_in_hierarchy_ = parent->active_in_hierarchy_;
+    parent->children_.push_back(std::move(obj));
+  } else {
+    raw->scene_ = scene;
+    raw->active_in_hierarchy_ = scene->kind() != Scene::Kind::Templates;
+    scene->roots_.push_back(std::move(obj));
+  }
+  return raw;
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  Runtime& rt = Runtime::Current();
+  return CreateIn(std::move(name), parent ? parent->scene_ : rt.SceneForNewObjects(), parent);
+}
+
+bool GameObject::isTemplate() const { return scene_ && scene_->kind() == Scene::Kind::Templates; }
+
+GameObject* GameObject::root() {
+  GameObject* g = this;
+  while (g->parent_) g = g->parent_;
+  return g;
+}
+
+// ---- lookup ----------------------------------------------------------------------------------
+
+namespace {
+
+template <class Visit>
+bool Walk(GameObject* obj, bool active_only, Visit& visit) {
+  if (active_only && !obj->activeInHierarchy()) return false;
+  if (visit(obj)) return true;
+  for (std::size_t i = 0; i < obj->childCount(); ++i)
+    if (Walk(obj->GetChild(i), active_only, visit)) return true;
+  return false;
+}
+
+template <class Visit>
+void WalkScenes(bool active_only, Visit visit) {
+  for (Scene* scene : Runtime::Current().SearchScenes())
+    for (std::size_t i = 0; i < scene->roots().size(); ++i)
+      if (Walk(scene->roots()[i].get(), active_only, visit)) return;
+}
+
+GameObject* FindPath(std::string_view path, bool active_only) {
+  std::string_view first = path.substr(0, path.find('/'));
+  std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
+  GameObject* found = nullptr;
+  WalkScenes(active_only, [&](GameObject* g) {
+    if (g->name() != first) return false;
+    if (rest.empty()) {
+      found = g;
+      return true;
+    }
+    GameObject* child = g->FindChild(rest);
+    if (child && (!active_only || child->activeInHierarchy())) {
+      found = child;
+      return true;
+    }
+    return false;
+  });
+  return found;
+}
+
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view name) { return FindPath(name, true); }
+GameObject* GameObject::FindIncludingInactive(std::string_view name) { return FindPath(name, false); }
+
+std::vector<GameObject*> GameObject::FindAll(std::string_view name) {
+  std::vector<GameObject*> out;
+  WalkScenes(true, [&](GameObject* g) {
+    if (g->name() == name) out.push_back(g);
+    return false;
+  });
+  return out;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  WalkScenes(true, [&](GameObject* g) {
+    if (g->tag_ == tag) found = g;
+    return found != nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  WalkScenes(true, [&](GameObject* g) {
+    if (g->tag_ == tag) out.push_back(g);
+    return false;
+  });
+  return out;
+}
+
+// ---- hierarchy -------------------------------------------------------------------------------
+
+GameObject* GameObject::GetChild(std::size_t index) const {
+  return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+  const GameObject* at = this;
+  while (!path.empty()) {
+    std::string_view part = path.substr(0, path.find('/'));
+    path = part.size() < path.size() ? path.substr(part.size() + 1) : std::string_view{};
+    const GameObject* next = nullptr;
+    for (auto& c : at->children_)
+      if (c->name() == part) {
+        next = c.get();
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<GameObject*>(at);
+}
+
+std::size_t GameObject::GetSiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return i;
+  return 0;
+}
+
+std::unique_ptr<GameObject> GameObject::Detach() {
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
+  std::unique_ptr<GameObject> self = std::move(*it);
+  list.erase(it);
+  parent_ = nullptr;
+  return self;
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+  scene_ = scene;
+  for (auto& c : children_) c->SetSceneRecursive(scene);
+}
+
+void GameObject::SetParent(GameObject* new_parent, bool keep_world) {
+  if (new_parent == parent_) return;
+  for (GameObject* g = new_parent; g; g = g->parent_)
+    if (g == this) return;  // would make a cycle
+  Vec3 world = position();
+  float world_rotation = rotation();
+  Vec3 world_scale = lossyScale();
+  Scene* scene = new_parent ? new_parent->scene_ : scene_;
+  std::unique_ptr<GameObject> self = Detach();
+  parent_ = new_parent;
+  if (new_parent)
+    new_parent->children_.push_back(std::move(self));
+  else
+    scene->roots_.push_back(std::move(self));
+  if (scene != scene_) SetSceneRecursive(scene);
+  if (keep_world) {
+    SetPosition(world);
+    SetRotation(world_rotation);
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
+    local_scale_ = {div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)};
+  }
+  RefreshActiveInHierarchy(parent_ ? parent_->active_in_hierarchy_ : scene_->kind() != Scene::Kind::Templates);
+}
+
+// ---- activation ------------------------------------------------------------------------------
+
+void GameObject::SetActive(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  RefreshActiveInHierarchy(parent_ ? parent_->active_in_hierarchy_ : scene_->kind() != Scene::Kind::Templates);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parent_active) {
+  bool now = active_self_ && parent_active && !isTemplate();
+  if (now == active_in_hierarchy_) return;
+  active_in_hierarchy_ = now;
+  Runtime& rt = Runtime::Current();
+  // Index loops: an Awake or OnDisable may add components or children.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (now) {
+      rt.Activate(c);
+    } else {
+      rt.Deactivate(c);
+      rt.scheduler().StopAllOf(c->handle());
+    }
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(active_in_hierarchy_);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->game_object_ = this;
+  components_.push_back(std::move(component));
+  if (isTemplate()) return;
+  Runtime& rt = Runtime::Current();
+  rt.RegisterComponent(c);
+  if (active_in_hierarchy_) rt.Activate(c);
+}
+
+// ---- transform -------------------------------------------------------------------------------
+
+Vec3 GameObject::lossyScale() const {
+  if (!parent_) return local_scale_;
+  Vec3 p = parent_->lossyScale();
+  return {p.x * local_scale_.x, p.y * local_scale_.y, p.z * local_scale_.z};
+}
+
+float GameObject::rotation() const { return parent_ ? parent_->rotation() + local_rotation_ : local_rotation_; }
+
+void GameObject::SetRotation(float degrees) { local_rotation_ = degrees - (parent_ ? parent_->rotation() : 0.f); }
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+  Vec3 s = lossyScale();
+  Vec2 turned = Vec2{local.x * s.x, local.y * s.y}.Rotated(rotation());
+  Vec3 p = position();
+  return {p.x + turned.x, p.y + turned.y, p.z + local.z * s.z};
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = position();
+  Vec3 s = lossyScale();
+  Vec2 d = Vec2{world.x - p.x, world.y - p.y}.Rotated(-rotation());
+  auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
+  return {div(d.x, s.x), div(d.y, s.y), div(world.z - p.z, s.z)};
+}
+
+Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(local_position_) : local_position_; }
+
+void GameObject::SetPosition(Vec3 world) {
+  local_position_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  if (parent_ && parent_->lossyScale().z == 0) local_position_.z = world.z - parent_->position().z;
+}
+
+// ---- instantiate and destroy -----------------------------------------------------------------
+
+namespace {
+std::uint64_t HandleKey(Handle h) { return (std::uint64_t{h.index} << 32) | h.generation; }
+}  // namespace
+
+struct CloneAccess {
+  static GameObject* Tree(const GameObject& src, GameObject* parent, bool root,
+                          std::unordered_map<std::uint64_t, Handle>& map);
+};
+
+GameObject* CloneAccess::Tree(const GameObject& src, GameObject* parent, bool root,
+                              std::unordered_map<std::uint64_t, Handle>& map) {
+  GameObject* copy = GameObject::Create(root ? src.name() + "(Clone)" : src.name(), parent);
+  map[HandleKey(src.handle())] = copy->handle();
+  copy->tag_ = src.tag_;
+  copy->layer_ = src.layer_;
+  copy->local_position_ = src.local_position_;
+  copy->local_scale_ = src.local_scale_;
+  copy->local_rotation_ = src.local_rotation_;
+  copy->SetActive(src.active_self_);
+  for (auto& c : src.components_) {
+    std::unique_ptr<Component> clone = c->CloneComponent();
+    map[HandleKey(c->handle())] = clone->handle();
+    copy->Attach(std::move(clone));
+  }
+  for (auto& child : src.children_) Tree(*child, copy, false, map);
+  return copy;
+}
+
+namespace {
+GameObject* CloneTree(const GameObject& src, GameObject* parent, bool root) {
+  std::unordered_map<std::uint64_t, Handle> map;
+  RefRemap remap;
+  RefRemap* outer = RefRemap::active();
+  RefRemap::set_active(&remap);
+  GameObject* copy = CloneAccess::Tree(src, parent, root, map);
+  RefRemap::set_active(outer);
+  for (auto& p : remap.pending()) {
+    auto it = map.find(HandleKey(p.original));
+    if (it != map.end()) *p.slot = it->second;
+  }
+  return copy;
+}
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, GameObject* parent) {
+  if (!original) {
+    Log("Instantiate: the object to copy is null");
+    return nullptr;
+  }
+  Runtime::ConstructionScope scope(Runtime::Current());
+  return CloneTree(*original, parent, true);
+}
+
+GameObject* Instantiate(const GameObject* original, Vec3 position, float rotation, GameObject* parent) {
+  if (!original) {
+    Log("Instantiate: the object to copy is null");
+    return nullptr;
+  }
+  Runtime::ConstructionScope scope(Runtime::Current());
+  GameObject* copy = CloneTree(*original, parent, true);
+  copy->SetPosition(position);
+  copy->SetRotation(rotation);
+  return copy;
+}
+
+GameObject* Instantiate(std::string_view template_path, GameObject* parent) {
+  GameObject* proto = Runtime::Current().resources().LoadTemplate(template_path);
+  if (!proto) return nullptr;
+  return Instantiate(proto, parent);
+}
+
+GameObject* Instantiate(std::string_view template_path, Vec3 position, float rotation, GameObject* parent) {
+  GameObject* proto = Runtime::Current().resources().LoadTemplate(template_path);
+  if (!proto) return nullptr;
+  return Instantiate(proto, position, rotation, parent);
+}
+
+void Destroy(Object* object, float delay) {
+  if (!object) return;
+  Runtime::Current().RequestDestroy(object, delay);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  Runtime& rt = Runtime::Current();
+  GameObject* root = object->root();
+  if (root->scene_ == rt.persistentScene() || root->isTemplate()) return;
+  std::unique_ptr<GameObject> self = root->Detach();
+  rt.persistentScene()->roots_.push_back(std::move(self));
+  root->SetSceneRecursive(rt.persistentScene());
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/physics/physics2d.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+namespace {
+// The enabled colliders and bodies of the current process.
+struct PhysicsWorld {
+  std::vector<Ref<Collider2D>> colliders;
+  std::vector<Ref<Rigidbody2D>> bodies;
+};
+PhysicsWorld& World() { return Runtime::Current().Statics<PhysicsWorld>(); }
+
+template <class T>
+void Erase(std::vector<Ref<T>>& list, const T* item) {
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.get() == item; }),
+             list.end());
+}
+}  // namespace
+
+Shape Collider2D::WorldShape() const {
+  const GameObject* go = gameObject();
+  Vec3 p = go->position();
+  Vec3 s = go->lossyScale();
+  ColliderShapeDesc d = Describe();
+  d.offset = offset;
+  return MakeWorldShape(d, Pose2D{p.xy(), {s.x, s.y}, go->rotation()});
+}
+
+Vec2 Collider2D::WorldCenter() const {
+  const GameObject* go = gameObject();
+  Vec3 s = go->lossyScale();
+  return go->position().xy() + Vec2{offset.x * s.x, offset.y * s.y}.Rotated(go->rotation());
+}
+
+bool Collider2D::OverlapPoint(Vec2 world_point) const {
+  return Active() && Contains(WorldShape(), world_point);
+}
+
+void Collider2D::OnEnable() { World().colliders.push_back(Ref<Collider2D>(this)); }
+void Collider2D::OnDisable() { Erase(World().colliders, static_cast<const Collider2D*>(this)); }
+
+ColliderShapeDesc BoxCollider2D::Describe() const {
+  ColliderShapeDesc d;
+  d.kind = ColliderShapeKind::Box;
+  d.size = size;
+  return d;
+}
+ColliderShapeDesc CircleCollider2D::Describe() const {
+  ColliderShapeDesc d;
+  d.kind = ColliderShapeKind::Circle;
+  d.radius = radius;
+  return d;
+}
+ColliderShapeDesc CapsuleCollider2D::Describe() const {
+  ColliderShapeDesc d;
+  d.kind = ColliderShapeKind::Capsule;
+  d.size = size;
+  d.direction = direction;
+  return d;
+}
+
+void Rigidbody2D::OnEnable() { World().bodies.push_back(Ref<Rigidbody2D>(this)); }
+void Rigidbody2D::OnDisable() { Erase(World().bodies, static_cast<const Rigidbody2D*>(this)); }
+
+namespace Physics2D {
+
+bool IsTouching(const Collider2D* a, const Collider2D* b) {
+  if (!a || !b || a == b || !a->Active() || !b->Active()) return false;
+  return Overlaps(a->WorldShape(), b->WorldShape());
+}
+
+std::vector<Collider2D*> OverlapPointAll(Vec2 world_point) {
+  std::vector<Collider2D*> hits;
+  for (auto& ref : World().colliders)
+    if (Collider2D* c = ref.get(); c && c->OverlapPoint(world_point)) hits.push_back(c);
+  return hits;
+}
+
+void Step(Runtime&, float dt) {
+  if (dt <= 0) return;
+  auto bodies = World().bodies;  // a script may add or remove bodies while we move them
+  for (auto& ref : bodies) {
+    Rigidbody2D* body = ref.get();
+    if (!body || !body->isActiveAndEnabled() || !body->simulated || body->bodyType == BodyType::Static) continue;
+    if (body->bodyType == BodyType::Dynamic) body->velocity.y += kGravity * body->gravityScale * dt;
+    GameObject* go = body->gameObject();
+    Vec3 p = go->position();
+    go->SetPosition({p.x + body->velocity.x * dt, p.y + body->velocity.y * dt, p.z});
+  }
+}
+
+}  // namespace Physics2D
+}  // namespace engine

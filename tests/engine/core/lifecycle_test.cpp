@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "test_support.h"
+
+namespace engine::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+using Lifecycle = EngineTest;
+
+TEST_F(Lifecycle, AwakeAndEnableAtOnceStartBeforeFirstUpdateDestroyAtEndOfFrame) {
+  std::vector<std::string> j;
+  GameObject* go = GameObject::Create("A");
+  auto* r = go->AddComponent<Recorder>();
+  r->journal = &j;  // set after Awake: the first two calls are not journaled
+  EXPECT_TRUE(j.empty());
+  Frames(2);
+  EXPECT_THAT(j, ElementsAre("r.Start", "r.Update", "r.Update"));
+  j.clear();
+  Destroy(go);
+  EXPECT_TRUE(j.empty()) << "destroy waits for the end of the frame";
+  EXPECT_NE(GameObject::Find("A"), nullptr);
+  Frames(1);
+  EXPECT_THAT(j, ElementsAre("r.OnDisable", "r.OnDestroy"));
+  EXPECT_EQ(GameObject::Find("A"), nullptr);
+}
+
+// Scripts built inside a scene or template builder see every field and sibling in Awake.
+class NeedsSibling : public Component {
+  TW_COMPONENT(NeedsSibling)
+ public:
+  int configured = 0;
+  int seen_in_awake = -1;
+  bool sibling_found = false;
+  void Awake() override {
+    seen_in_awake = configured;
+    sibling_found = GameObject::Find("Sibling") != nullptr;
+  }
+};
+
+TEST_F(Lifecycle, ConstructionScopeDefersAwakeUntilTheTreeIsBuilt) {
+  NeedsSibling* script = nullptr;
+  runtime.scenes().Register("S", [&] {
+    script = GameObject::Create("First")->AddComponent<NeedsSibling>();
+    script->configured = 7;
+    GameObject::Create("Sibling");
+  });
+  runtime.scenes().LoadScene("S");
+  Frames(1);
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->seen_in_awake, 7);
+  EXPECT_TRUE(script->sibling_found);
+}
+
+TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivationAndDisablingStopsUpdates) {
+  std::vector<std::string> j;
+  GameObject* parent = GameObject::Create("P");
+  parent->SetActive(false);
+  GameObject* child = GameObject::Create("C", parent);
+  auto* r = child->AddComponent<Recorder>();
+  r->journal = &j;
+  Frames(1);
+  EXPECT_TRUE(j.empty()) << "a component under an inactive parent gets no calls";
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_THAT(j, ElementsAre("r.Awake", "r.OnEnable"));
+  Frames(1);
+  r->set_enabled(false);
+  Frames(2);
+  EXPECT_THAT(j, ElementsAre("r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.OnDisable"));
+  j.clear();
+  r->set_enabled(true);
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_THAT(j, ElementsAre("r.OnEnable", "r.OnDisable", "r.OnEnable")) << "Awake and Start happen once";
+}
+
+class Thrower : public Component {
+  TW_COMPONENT(Thrower)
+ public:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(Lifecycle, AThrowingUpdateIsLoggedAndTheOthersStillRun) {
+  GameObject::Create("Bad")->AddComponent<Thrower>();
+  auto* good = GameObject::Create("Good")->AddComponent<Recorder>();
+  Frames(3);
+  EXPECT_EQ(good->updates, 3);
+  EXPECT_TRUE(runtime.log().Contains("Update of Thrower on Bad failed: boom"));
+}
+
+TEST_F(Lifecycle, ComponentsMadeDuringUpdateStartNextFrame) {
+  struct Spawner : Component {
+    TW_COMPONENT(Spawner)
+   public:
+    Recorder* made = nullptr;
+    void Update() override {
+      if (!made) made = gameObject()->AddComponent<Recorder>();
+    }
+  };
+  auto* s = GameObject::Create("S")->AddComponent<Spawner>();
+  Frames(1);
+  ASSERT_NE(s->made, nullptr);
+  EXPECT_EQ(s->made->updates, 0);
+  Frames(1);
+  EXPECT_EQ(s->made->updates, 1);
+}
+
+TEST_F(Lifecycle, TimeAdvancesBySixtiethsAndScaleOnlyTouchesGameTime) {
+  Frames(60);
+  EXPECT_NEAR(runtime.time().time, 1.0, 1e-9);
+  EXPECT_EQ(runtime.time().frameCount, 60u);
+  runtime.time().timeScale = 0;
+  Frames(30);
+  EXPECT_NEAR(runtime.time().time, 1.0, 1e-9);
+  EXPECT_NEAR(runtime.time().unscaledTime, 1.5, 1e-9);
+  EXPECT_EQ(runtime.time().deltaTime, 0);
+}
+
+}  // namespace
+}  // namespace engine::test
