@@ -27,4 +27,7 @@ struct Device {
   bool quit_requested = false;
 };
 
+/// $XDG_DATA_HOME/trundlewick, else ~/.local/share/trundlewick, else ./trundlewick-data.
+std::filesystem::path DefaultDataDir();
+
 }  // namespace engine

@@ -1,0 +1,112 @@
+#include "command_line.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+std::string HelpText() {
+  return R"HELP(Trundlewick: an idle merge game of motorbikes.
+
+Usage: trundlewick [options]
+
+  --help                 show this text
+  --headless             run without a window (no display, no sound), 60 frames a second of
+                         simulated time, as fast as the machine can
+  --frames N             headless: run N frames, then quit as a player closing the app would
+  --scenario FILE|DIR    headless: run a scenario file, or every *.scn of a folder; exits
+                         non-zero on the first failed expectation
+  --data-dir DIR         where the game keeps its saved game, log and simulated services
+                         (default: $XDG_DATA_HOME/trundlewick, or ~/.local/share/trundlewick)
+  --language NAME        the device's system language ("English", "German",
+                         "Chinese (traditional)", ...)
+  --installer PACKAGE    the package name of the store that installed the game ("none": none)
+  --app-id IDENTIFIER    the application identifier
+  --seed N               seed of the game's random generator
+  --screen WxH           screen size in pixels (default 1080x1920 headless, 540x960 window)
+  --screenshot FILE      window run: save the window as a PNG after --after seconds, then quit
+  --after SECONDS        when to take the --screenshot (default 3)
+)HELP";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, n) || n < 0) {
+        error = "--frames needs a whole number of frames, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (a == "--data-dir") {
+      if (!value(o.data_dir)) return std::nullopt;
+    } else if (a == "--scenario") {
+      if (!value(o.scenario)) return std::nullopt;
+    } else if (a == "--language") {
+      if (!value(v)) return std::nullopt;
+      o.language = v;
+    } else if (a == "--installer") {
+      if (!value(v)) return std::nullopt;
+      o.installer = v == "none" ? "" : v;
+    } else if (a == "--app-id") {
+      if (!value(v)) return std::nullopt;
+      o.app_id = v;
+    } else if (a == "--seed") {
+      unsigned long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, n)) {
+        error = "--seed needs a whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seed = n;
+    } else if (a == "--screen") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w <= 0 ||
+          h <= 0) {
+        error = "--screen needs WIDTHxHEIGHT in pixels, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.screen = std::pair{w, h};
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--after") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.after) || o.after < 0) {
+        error = "--after needs a number of seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option \"" + a + "\" (see --help)";
+      return std::nullopt;
+    }
+  }
+  if (!o.scenario.empty() && !o.headless) o.headless = true;  // scenarios always run headless
+  return o;
+}
+
+}  // namespace app
