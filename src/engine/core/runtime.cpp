@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics2d.h"
+#include "engine/render/frame_builder.h"
 
 namespace engine {
 
@@ -29,7 +30,9 @@ void Guarded(Component* c, const char* what, F&& call) {
 // A new process becomes the current one.
 Runtime::Runtime() {
   MakeCurrent(this);
+  InstallRenderModule(*this);  // particles and animation first, then gravity
   AddSystem(FramePhase::Systems, [](Runtime& rt) { Physics2D::Step(rt, static_cast<float>(rt.time().deltaTime)); });
+  InstallUiModule(*this);
 }
 
 Runtime::~Runtime() {

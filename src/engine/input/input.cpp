@@ -5,17 +5,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics2d.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
 namespace {
-// Without a camera hook: the game's orthographic view, half-height 3.2 units, centred on 0.
+// Through the main camera; without one, the game's view: half-height 3.2 units, centred on 0.
 Vec3 DefaultScreenToWorld(Vec2 screen) {
-  const Device& d = Runtime::Current().device();
-  float h = static_cast<float>(std::max(1, d.screen_height));
-  float w = static_cast<float>(std::max(1, d.screen_width));
-  float units_per_pixel = 6.4f / h;
-  return {(screen.x - w / 2) * units_per_pixel, (screen.y - h / 2) * units_per_pixel, 0};
+  if (Camera* cam = Camera::main()) return cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  return Camera::ScreenToWorld({screen.x, screen.y, 0}, {0, 0}, 3.2f);
 }
 
 template <class F>

@@ -1,0 +1,46 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+namespace {
+Vec2 ScreenSize() {
+  const Device& d = Runtime::Current().device();
+  return {static_cast<float>(std::max(1, d.screen_width)), static_cast<float>(std::max(1, d.screen_height))};
+}
+}  // namespace
+
+Camera* Camera::main() {
+  for (GameObject* g : GameObject::FindGameObjectsWithTag("MainCamera"))
+    if (auto* c = g->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+Vec3 Camera::WorldToScreen(Vec3 world, Vec2 center, float ortho_size) {
+  Vec2 screen = ScreenSize();
+  float ppu = screen.y / (2 * ortho_size);
+  return {(world.x - center.x) * ppu + screen.x / 2, (world.y - center.y) * ppu + screen.y / 2, world.z};
+}
+
+Vec3 Camera::ScreenToWorld(Vec3 screen_point, Vec2 center, float ortho_size) {
+  Vec2 screen = ScreenSize();
+  float upp = (2 * ortho_size) / screen.y;
+  return {(screen_point.x - screen.x / 2) * upp + center.x, (screen_point.y - screen.y / 2) * upp + center.y,
+          screen_point.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return WorldToScreen(world, gameObject()->position().xy(), orthographicSize);
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  return ScreenToWorld(screen, gameObject()->position().xy(), orthographicSize);
+}
+
+float Camera::PixelsPerUnit() const { return ScreenSize().y / (2 * orthographicSize); }
+
+}  // namespace engine
