@@ -146,3 +146,23 @@ TEST_F(Physics, GravityPullsBodiesDownUntilTheirScaleIsZero) {
 
 }  // namespace
 }  // namespace engine::test
+
+#include "engine/physics/path_component.h"
+
+namespace engine::test {
+namespace {
+
+TEST_F(Physics, ATrackPathComponentGivesWorldPointsEvenlySpacedFromItsFirstControlPoint) {
+  GameObject* road = GameObject::Create("RoadLine2");
+  road->SetPosition({0, -0.5f, 0});
+  auto* track = road->AddComponent<PathCreator>();
+  track->path = BezierPath::ThroughPoints({{-1.4f, -2.6f, 0}, {1.4f, -2.6f, 0}, {1.4f, 2.6f, 0}, {-1.4f, 2.6f, 0}}, true);
+  EXPECT_EQ(track->FirstControlPoint(), (Vec3{-1.4f, -3.1f, 0}));
+  EXPECT_NEAR(Distance(track->PointAt(0), track->FirstControlPoint()), 0, 1e-5);
+  float step = track->Length() * 0.03f;
+  for (float t = 0; t < 0.97f; t += 0.03f)
+    EXPECT_NEAR(Distance(track->PointAt(t), track->PointAt(t + 0.03f)), step, step * 0.02f) << t;
+}
+
+}  // namespace
+}  // namespace engine::test
