@@ -71,6 +71,8 @@ void Input::Dispatch(Runtime& runtime) {
   queued_keys_.clear();
   text_.swap(queued_text_);
   queued_text_.clear();
+  wheel_ = queued_wheel_;
+  queued_wheel_ = 0;
   for (auto& t : touches_) t.began_this_frame = false;
   for (auto& p : presses_) p.fresh = false;
 

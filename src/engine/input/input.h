@@ -47,6 +47,8 @@ class Input {
   void QueuePointer(PointerEvent e) { queued_.push_back(e); }
   void QueueKey(Key key) { queued_keys_.push_back(key); }
   void QueueText(std::string utf8) { queued_text_ += utf8; }
+  /// Mouse wheel: positive scrolls the content up (towards its start).
+  void QueueWheel(float steps) { queued_wheel_ += steps; }
 
   // ---- game side -------------------------------------------------------------------------------
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -63,6 +65,8 @@ class Input {
   bool GetKeyDown(Key key) const;
   const std::vector<Key>& keysThisFrame() const { return keys_; }
   const std::string& textThisFrame() const { return text_; }
+  /// Wheel steps of this frame.
+  float wheelThisFrame() const { return wheel_; }
   /// The object currently pressed by `pointer_id` (nullptr when none).
   GameObject* pressedObject(int pointer_id = 0) const;
 
@@ -87,6 +91,7 @@ class Input {
   std::vector<PointerEvent> queued_;
   std::vector<Key> queued_keys_;
   std::string queued_text_;
+  float queued_wheel_ = 0, wheel_ = 0;
   std::vector<Key> keys_;
   std::string text_;
   std::vector<Touch> touches_;

@@ -1,0 +1,126 @@
+#include "engine/backend/sdl/sprite_cache.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine::sdl {
+
+namespace {
+// Rasterise at the next step of a ladder 2^(k/8) pixels: at most ~9 % larger than needed.
+int LadderStep(float pixels) {
+  if (pixels <= 4) return 4;
+  int k = static_cast<int>(std::ceil(8.0 * std::log2(static_cast<double>(pixels))));
+  return static_cast<int>(std::ceil(std::pow(2.0, k / 8.0)));
+}
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path sprites_dir)
+    : renderer_(renderer), dir_(std::move(sprites_dir)) {
+  std::ifstream in(dir_ / "manifest.json");
+  if (!in) {
+    Log("sprites: no manifest in " + dir_.string());
+    return;
+  }
+  try {
+    nlohmann::json m = nlohmann::json::parse(in);
+    for (auto& [path, v] : m.at("sprites").items()) {
+      SpriteInfo info;
+      if (v.contains("size")) info.size = {v["size"][0].get<float>(), v["size"][1].get<float>()};
+      if (v.contains("border")) {
+        info.border_left = v["border"][0].get<float>();
+        info.border_top = v["border"][1].get<float>();
+        info.border_right = v["border"][2].get<float>();
+        info.border_bottom = v["border"][3].get<float>();
+      }
+      info_[path] = info;
+    }
+  } catch (const std::exception& e) {
+    Log(std::string("sprites: the manifest is not valid: ") + e.what());
+  }
+}
+
+SpriteCache::~SpriteCache() {
+  for (auto& [key, e] : textures_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+const SpriteInfo* SpriteCache::Info(const std::string& path) const {
+  auto it = info_.find(path);
+  return it == info_.end() ? nullptr : &it->second;
+}
+
+const std::string* SpriteCache::Source(const std::string& path) {
+  auto it = svg_.find(path);
+  if (it == svg_.end()) {
+    std::ifstream in(dir_ / (path + ".svg"), std::ios::binary);
+    std::string text;
+    if (in) {
+      std::ostringstream ss;
+      ss << in.rdbuf();
+      text = ss.str();
+    } else {
+      Log("sprites: no picture " + path);
+    }
+    it = svg_.emplace(path, std::move(text)).first;
+  }
+  return it->second.empty() ? nullptr : &it->second;
+}
+
+bool SpriteCache::Exists(const std::string& path) const {
+  std::error_code ec;
+  return std::filesystem::exists(dir_ / (path + ".svg"), ec);
+}
+
+SDL_Texture* SpriteCache::Get(const std::string& path, float w, float h, int* tex_w, int* tex_h) {
+  const std::string* svg = Source(path);
+  if (!svg) return nullptr;
+  // The picture keeps its aspect: ask for the box that covers w × h at that aspect.
+  const SpriteInfo* info = Info(path);
+  float aspect = info && info->size.y > 0 ? info->size.x / info->size.y : 1.f;
+  float need_w = std::max(w, h * aspect);
+  int step = LadderStep(std::max(need_w, 1.f));
+  auto key = std::make_pair(path, step);
+  auto it = textures_.find(key);
+  if (it == textures_.end()) {
+    int rw = step, rh = std::max(1, static_cast<int>(std::lround(step / aspect)));
+    SDL_RWops* rw_ops = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw_ops, rw, rh);
+    SDL_RWclose(rw_ops);
+    Entry e;
+    if (surface) {
+      e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      e.w = surface->w;
+      e.h = surface->h;
+      SDL_FreeSurface(surface);
+      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    } else {
+      Log("sprites: cannot rasterise " + path + ": " + IMG_GetError());
+    }
+    it = textures_.emplace(key, e).first;
+  }
+  it->second.last_used = frame_;
+  if (tex_w) *tex_w = it->second.w;
+  if (tex_h) *tex_h = it->second.h;
+  return it->second.texture;
+}
+
+void SpriteCache::EndFrame() {
+  ++frame_;
+  if (textures_.size() < 600) return;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.last_used > 300) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,52 @@
+// SVG sprites rasterised by SDL_image at the size they are drawn, and kept. Sizes are rounded up
+// to a ladder of steps about 9 % apart, so a pulsing counter does not rasterise every frame.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/math.h"
+
+namespace engine::sdl {
+
+/// What the sprite manifest says of one picture: its natural size and 9-slice border in pixels.
+struct SpriteInfo {
+  Vec2 size{100, 100};
+  float border_left = 0, border_top = 0, border_right = 0, border_bottom = 0;
+};
+
+class SpriteCache {
+ public:
+  SpriteCache(SDL_Renderer* renderer, std::filesystem::path sprites_dir);
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  /// The picture at resource path `path` rasterised to cover at least `w` × `h` pixels (its own
+  /// aspect kept); nullptr when there is no such SVG (logged once).
+  SDL_Texture* Get(const std::string& path, float w, float h, int* tex_w = nullptr, int* tex_h = nullptr);
+  const SpriteInfo* Info(const std::string& path) const;
+  bool Exists(const std::string& path) const;
+  void EndFrame();
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t last_used = 0;
+  };
+  const std::string* Source(const std::string& path);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path dir_;
+  std::unordered_map<std::string, SpriteInfo> info_;
+  std::unordered_map<std::string, std::string> svg_;  // file contents by path ("" when missing)
+  std::map<std::pair<std::string, int>, Entry> textures_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,29 @@
+// The game in a real window: a portrait 9:16 game area (black bars on other window shapes),
+// mouse as a touch and real touch events, Escape as the back key, text input, focus loss and
+// minimising as the application's pause, closing the window as quit.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace engine::sdl {
+
+struct WindowOptions {
+  int width = 540, height = 960;  // window size in screen points
+  std::string title = "Trundlewick";
+  std::filesystem::path screenshot;  // when set: save the window as a PNG after `after` seconds, then quit
+  double after = 3;
+};
+
+/// True when a display can be opened (X11 or Wayland, or an SDL video driver chosen by hand).
+bool DisplayAvailable();
+
+/// Runs `runtime` in a window until the player closes it or the game quits; the application's
+/// quit handling runs before it returns. Returns the process exit status.
+int RunWindow(Runtime& runtime, const WindowOptions& options);
+
+}  // namespace engine::sdl
