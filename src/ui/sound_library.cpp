@@ -429,7 +429,7 @@ AudioClipData Error() {
   boop.pitch_start_ratio = 1.03f;
   boop.pitch_glide_seconds = 0.1f;
   AddNote(s, boop, 0.13, Hz("C4"), 0.13f, 0.8f);
-  return Effect("error", std::move(s), -7.0f);
+  return Effect("error", std::move(s), -9.0f);
 }
 
 // ---------------------------------------------------------------------------------------------

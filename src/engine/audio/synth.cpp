@@ -40,6 +40,16 @@ inline float PolyBlep(float t, float dt) {
 
 inline float Wrap01(float p) { return p - std::floor(p); }
 
+// sin(2π·phase), interpolated in the table.
+inline float TableSine(float phase) {
+  const auto& table = SineTable();
+  float x = Wrap01(phase) * kSineTableSize;
+  int i = static_cast<int>(x);
+  if (i >= kSineTableSize) i = kSineTableSize - 1;
+  float frac = x - static_cast<float>(i);
+  return table[i] + (table[i + 1] - table[i]) * frac;
+}
+
 // Little-endian writers into a buffer sized beforehand.
 uint8_t* PutU16(uint8_t* out, uint32_t v) {
   out[0] = static_cast<uint8_t>(v & 0xff);
@@ -85,14 +95,7 @@ float NoiseSource::Uniform() {
 
 float NoiseSource::Next() { return Uniform() * 2 - 1; }
 
-float SineOfPhase(float phase) {
-  const auto& table = SineTable();
-  float x = Wrap01(phase) * kSineTableSize;
-  int i = static_cast<int>(x);
-  if (i >= kSineTableSize) i = kSineTableSize - 1;
-  float frac = x - static_cast<float>(i);
-  return table[i] + (table[i + 1] - table[i]) * frac;
-}
+float SineOfPhase(float phase) { return TableSine(phase); }
 
 namespace {
 
@@ -100,7 +103,7 @@ namespace {
 template <Waveform W>
 inline float WaveAt(float p, float dt, float duty, NoiseSource& noise) {
   if constexpr (W == Waveform::kSine) {
-    return SineOfPhase(p);
+    return TableSine(p);
   } else if constexpr (W == Waveform::kSquare) {
     float v = p < duty ? 1.0f : -1.0f;
     v += PolyBlep(p, dt);
@@ -231,14 +234,19 @@ void RenderVoice(const Instrument& in, float hz, float gate, float sample_rate, 
   const float vib_step = in.vibrato_hz / sample_rate;
   float vib_phase = 0;
 
+  // Copies, so that writing the samples cannot be taken to change the instrument mid-loop.
+  const Adsr envelope = in.envelope;
+  const float noise_mix = in.noise_mix, gain = in.gain, vib_delay = in.vibrato_delay;
+  float* __restrict samples = out.data();
+
   // The envelope is exact every kBlock samples and straight in between (well under a millisecond).
   constexpr size_t kBlock = 16;
   const float inv_rate = 1 / sample_rate;
   float env = 0, env_step = 0;
   for (size_t i = 0; i < n; ++i) {
     if (i % kBlock == 0) {
-      env = in.envelope.At(static_cast<float>(i) * inv_rate, gate);
-      const float next = in.envelope.At(static_cast<float>(std::min(i + kBlock, n)) * inv_rate, gate);
+      env = envelope.At(static_cast<float>(i) * inv_rate, gate);
+      const float next = envelope.At(static_cast<float>(std::min(i + kBlock, n)) * inv_rate, gate);
       env_step = (next - env) / static_cast<float>(kBlock);
     }
     float f = hz;
@@ -248,9 +256,9 @@ void RenderVoice(const Instrument& in, float hz, float gate, float sample_rate, 
     }
     if (vibrato) {
       const float t = static_cast<float>(i) * inv_rate;
-      if (t >= in.vibrato_delay) {
-        const float ramp = std::min(1.0f, (t - in.vibrato_delay) / 0.15f);
-        const float x = vib_depth * ramp * SineOfPhase(vib_phase);
+      if (t >= vib_delay) {
+        const float ramp = std::min(1.0f, (t - vib_delay) / 0.15f);
+        const float x = vib_depth * ramp * TableSine(vib_phase);
         f *= 1 + x + 0.5f * x * x;  // 2^(semitones/12), close enough for a few semitones
         Advance(vib_phase, vib_step);
       }
@@ -263,10 +271,10 @@ void RenderVoice(const Instrument& in, float hz, float gate, float sample_rate, 
       s = 0.5f * (s + WaveAt<W>(phase2, dt2, duty, osc_noise));
       Advance(phase2, dt2);
     }
-    if (in.noise_mix > 0) s += (noise.Next() - s) * in.noise_mix;
+    if (noise_mix > 0) s += (noise.Next() - s) * noise_mix;
     if (low) s = lp2.Process(lp1.Process(s));
     if (high) s = hp.Process(s);
-    out[i] = s * env * in.gain;
+    samples[i] = s * env * gain;
     env += env_step;
   }
 }
@@ -520,20 +528,21 @@ AudioClipData FinishClip(std::string name, Signal signal, int sample_rate, float
   const float target = DbToGain(peak_dbfs);
   const float peak = Peak(signal);
   AudioClipData clip{std::move(name), sample_rate, 1, {}, loop};
-  if (peak <= 0) {
-    clip.samples.assign(signal.size(), 0);
-    return clip;
-  }
+  clip.samples.resize(signal.size());
+  if (peak <= 0) return clip;
   const float drive = DbToGain(peak_dbfs + 1.0f) / peak;
   const float knee = 0.7f * target, room = target - knee;
   auto limit = [&](float a) { return a <= knee ? a : knee + room * std::tanh((a - knee) / room); };
-  const float settle = target / limit(peak * drive);
-  clip.samples.resize(signal.size());
+  const float out_scale = target / limit(peak * drive) * 32767.0f;
+  auto to_pcm = [](float v) {
+    return static_cast<int16_t>(std::clamp(v < 0 ? v - 0.5f : v + 0.5f, -32767.0f, 32767.0f));
+  };
+  // Straight scaling first (most samples sit under the knee), then the few loud ones bent.
+  const float straight = drive * out_scale, quiet = knee / drive;
+  for (size_t i = 0; i < signal.size(); ++i) clip.samples[i] = to_pcm(signal[i] * straight);
   for (size_t i = 0; i < signal.size(); ++i) {
-    const float v = signal[i] * drive;
-    const float a = std::fabs(v);
-    const float shaped = (a <= knee ? v : std::copysign(limit(a), v)) * settle * 32767.0f;
-    clip.samples[i] = static_cast<int16_t>(std::clamp(shaped < 0 ? shaped - 0.5f : shaped + 0.5f, -32767.0f, 32767.0f));
+    const float v = signal[i];
+    if (std::fabs(v) > quiet) clip.samples[i] = to_pcm(std::copysign(limit(std::fabs(v) * drive), v) * out_scale);
   }
   return clip;
 }
