@@ -11,7 +11,7 @@ World layout (units, y up, view 3.6 x 6.4 centred on the origin, 300 px per unit
 
 import math
 
-from svgkit import (INK, WHITE, Doc, circle, circle_path, dark, ellipse, glint, gloss_fill, group, highlight,
+from svgkit import (INK, WHITE, Doc, circle, circle_path, dark, dashed_rrect, ellipse, glint, gloss_fill, group, highlight,
                     light, line, mix, n, path, polygon, rect, rrect_path, soft_shadow, star_points, vertical_fill)
 
 PX = 300.0
@@ -99,11 +99,15 @@ def lap_length():
     return 2 * (ROAD_TOP - ROAD_BOTTOM - 2 * r) + 2 * (2 * ROAD_X - 2 * r) + 2 * math.pi * r
 
 
-def road_loop_px(inset=0.0):
-    """The centre line (offset inwards by `inset` world units) as a rounded-rectangle path in pixels."""
+def road_rect_px(inset=0.0):
     x0, x1 = X(-ROAD_X + inset), X(ROAD_X - inset)
     y0, y1 = Y(ROAD_TOP - inset), Y(ROAD_BOTTOM + inset)
-    return rrect_path(x0, y0, x1 - x0, y1 - y0, (ROAD_R - inset) * PX)
+    return x0, y0, x1 - x0, y1 - y0, (ROAD_R - inset) * PX
+
+
+def road_loop_px(inset=0.0):
+    """The centre line (offset inwards by `inset` world units) as a rounded-rectangle path in pixels."""
+    return rrect_path(*road_rect_px(inset))
 
 
 # --------------------------------------------------------------------------- sprites
@@ -139,7 +143,7 @@ def slot_highlight():
         d.add(rect(inset, inset, s - 2 * inset, s - 2 * inset, 40, fill="none", stroke=c, stroke_width=w,
                    stroke_opacity=op))
     d.add(rect(30, 30, s - 60, s - 60, 40, fill="none", stroke=WHITE, stroke_width=5, stroke_opacity=0.95))
-    d.add(rect(30, 30, s - 60, s - 60, 40, fill="none", stroke=c, stroke_width=5, stroke_dasharray="26 18",
+    d.add(path(dashed_rrect(30, 30, s - 60, s - 60, 40, 26, 18), fill="none", stroke=c, stroke_width=5,
                stroke_linecap="round"))
     for cx, cy in ((30, 30), (s - 30, 30), (30, s - 30), (s - 30, s - 30)):
         d.add(polygon(star_points(cx, cy, 12, 4.5, 4, -90), fill=WHITE, opacity=0.95))
@@ -155,14 +159,14 @@ def road():
     # kerbs, red and white, showing outside the asphalt all round
     d.add(path(loop, fill="none", stroke=INK, stroke_width=w + 24))
     d.add(path(loop, fill="none", stroke=WHITE, stroke_width=w + 18))
-    d.add(path(loop, fill="none", stroke="#ff4d5e", stroke_width=w + 18, stroke_dasharray="36 36"))
+    d.add(path(dashed_rrect(*road_rect_px(), 36, 36), fill="none", stroke="#ff4d5e", stroke_width=w + 18))
     asphalt = d.linear([(0, "#5d6380"), (0.5, "#4b5068"), (1, "#3e4259")], 0, 0, VIEW_W, VIEW_H, user=True)
     d.add(path(loop, fill="none", stroke=INK, stroke_width=w + 4))
     d.add(path(loop, fill="none", stroke=asphalt, stroke_width=w))
     # white edge lines and the dashed centre line
     for inset in (ROAD_W / 2 - 0.035, -(ROAD_W / 2 - 0.035)):
         d.add(path(road_loop_px(inset), fill="none", stroke=WHITE, stroke_width=5, stroke_opacity=0.9))
-    d.add(path(loop, fill="none", stroke=WHITE, stroke_width=5, stroke_dasharray="34 30", stroke_opacity=0.5,
+    d.add(path(dashed_rrect(*road_rect_px(), 34, 30), fill="none", stroke=WHITE, stroke_width=5, stroke_opacity=0.5,
                stroke_linecap="round"))
     # a soft sheen along the upper left of the loop
     d.add(path(road_loop_px(0.08), fill="none", stroke=WHITE, stroke_width=10, stroke_opacity=0.06))
@@ -189,8 +193,9 @@ def start_zone():
     w = 108
     h = round((START_TOP - START_BOTTOM) * PX)
     d = Doc(w, h)
-    d.add(rect(6, 3, w - 12, h - 6, 16, fill="#ffe14d", fill_opacity=0.16, stroke=WHITE, stroke_width=4,
-               stroke_dasharray="18 12", stroke_linecap="round"))
+    d.add(rect(6, 3, w - 12, h - 6, 16, fill="#ffe14d", fill_opacity=0.16))
+    d.add(path(dashed_rrect(6, 3, w - 12, h - 6, 16, 18, 12), fill="none", stroke=WHITE, stroke_width=4,
+               stroke_linecap="round"))
     # grid marks between the arrow places
     for i in range(11):
         yy = (START_TOP - (ARROW_FIRST_Y - ARROW_PITCH / 2) + i * ARROW_PITCH) * PX
@@ -250,9 +255,9 @@ def background():
     for sx in SLOT_X:
         for sy in SLOT_Y:
             cx, cy = X(sx), Y(sy)
-            d.add(rect(cx - ps / 2 + 10, cy - ps / 2 + 10, ps - 20, ps - 20, 28, fill="#2a5e2a", fill_opacity=0.35,
-                       stroke=WHITE, stroke_width=4, stroke_opacity=0.35, stroke_dasharray="20 14",
-                       stroke_linecap="round"))
+            d.add(rect(cx - ps / 2 + 10, cy - ps / 2 + 10, ps - 20, ps - 20, 28, fill="#2a5e2a", fill_opacity=0.35))
+            d.add(path(dashed_rrect(cx - ps / 2 + 10, cy - ps / 2 + 10, ps - 20, ps - 20, 28, 20, 14), fill="none",
+                       stroke=WHITE, stroke_width=4, stroke_opacity=0.35, stroke_linecap="round"))
     # flowers and tufts in the grass outside the road
     rng = _Rand(7)
     dots = []

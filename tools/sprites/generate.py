@@ -31,6 +31,29 @@ LOOKS = os.path.join(ROOT, "assets", "data", "moto_looks.json")
 PX_PER_UNIT = 300  # 1080 px across the 3.6 world units of the view
 
 
+import re  # noqa: E402
+
+# What SDL_image's rasteriser cannot draw, or draws unreliably (dashes on curves glitch from run to run).
+FORBIDDEN = ["<use", "clipPath", "<clip", "<mask", "mask=", "<text", "gradientTransform", "<filter", "filter=",
+             "stroke-dasharray", "<image", "<pattern"]
+MAX_BYTES = 24 * 1024
+
+
+def lint(res_path, text):
+    problems = [f"uses {f}" for f in FORBIDDEN if f in text]
+    for m in re.finditer(r"<(linear|radial)Gradient ([^>]*)>", text):
+        attrs_ = m.group(2)
+        if "userSpaceOnUse" in attrs_:
+            continue
+        for name, value in re.findall(r'\b(x1|y1|x2|y2|cx|cy|r|fx|fy)="([^"]*)"', attrs_):
+            if not value.endswith("%"):
+                problems.append(f"gradient coordinate {name}={value} without % collapses in the rasteriser")
+    if len(text.encode()) > MAX_BYTES:
+        problems.append(f"{len(text.encode())} bytes (keep sprites under {MAX_BYTES})")
+    if problems:
+        raise ValueError(f"{res_path}: " + "; ".join(problems))
+
+
 class Registry:
     def __init__(self):
         self.sprites = {}
@@ -40,12 +63,14 @@ class Registry:
         if res_path in self.sprites:
             raise ValueError(f"sprite {res_path} registered twice")
         entry = {"size": [doc.w, doc.h], "pivot": [round(pivot[0], 4), round(pivot[1], 4)]}
-        if border is not None:
+        if border:
             entry["border"] = list(border)
         if meaning:
             entry["meaning"] = meaning
         entry.update(extra)
-        self.sprites[res_path] = (doc.text(), entry)
+        text = doc.text()
+        lint(res_path, text)
+        self.sprites[res_path] = (text, entry)
 
     def section(self, name, value):
         self.sections[name] = value
@@ -66,6 +91,18 @@ def build_motos(reg):
             reg.add(f"Motos/parts/{name}_{k + 1}", motos.moto_doc(look, layers=(k,)),
                     meaning=f"{name} layer {k + 1}: {names[k]}")
     motos.extras(reg)
+    reg.section("motos", {
+        "about": "Each model has a whole picture Motos/variants/MotoN and three parts Motos/parts/MotoN_1 (tyres "
+                 "and frame), MotoN_2 (body and fairing), MotoN_3 (rider, helmet and details). The parts share the "
+                 "variant's canvas and pivot; drawn in the order 1, 2, 3 at the same place they give the variant. "
+                 "The nose points up (+y), so a moto's rotation is its heading minus 90 degrees.",
+        "size": [motos.MOTO_W, motos.MOTO_H],
+        "size_world": [round(motos.MOTO_W / PX_PER_UNIT, 4), round(motos.MOTO_H / PX_PER_UNIT, 4)],
+        "rear_tyre_end_px": [motos.MOTO_W / 2, round(196 / 200 * motos.MOTO_H, 1)],
+        "turbo_flame": "Motos/turbo_flame: place its pivot at rear_tyre_end_px, behind the moto",
+        "looks": "assets/data/moto_looks.json",
+        "tiers": {str(t): [m["name"] for m in looks if m["tier"] == t] for t in sorted({m["tier"] for m in looks})},
+    })
 
 
 def build_all():

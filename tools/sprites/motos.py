@@ -465,6 +465,27 @@ def moto_doc_into(doc, name, cx, cy, scale, angle=0.0):
                                    f"translate({n(-CX)} -100)"))
 
 
+def mini_moto(doc, cx, cy, scale, body="#ff4d5e", helmet="#ffffff", angle=0.0):
+    """A simplified moto (few shapes) for small pictures such as the prize wheel."""
+    look = {"fairing": "sport"}
+    rubber = "#2c2f40"
+    parts = [
+        rect(CX - 10, 146, 20, 50, 10, fill=rubber, stroke=INK, stroke_width=OUT),
+        rect(CX - 7.5, 4, 15, 44, 7.5, fill=rubber, stroke=INK, stroke_width=OUT),
+        path("M19 69Q33 60 50 60Q67 60 81 69", fill="none", stroke=INK, stroke_width=7.5, stroke_linecap="round"),
+        path(body_path(look), fill=paint_fill(doc, body, "gloss"), stroke=INK, stroke_width=OUT,
+             stroke_linejoin="round"),
+        path("M44 32Q50 28 56 32L60 60Q50 56 40 60Z", fill="#8fdcff", stroke=INK, stroke_width=2.4,
+             stroke_linejoin="round"),
+        ellipse(CX, 108, 17, 22, fill=light(body, 0.55), stroke=INK, stroke_width=OUT),
+        ellipse(CX, 80, 12, 13.5, fill=doc.radial([(0, WHITE), (1, dark(helmet, 0.25))], 35, 30, 75),
+                stroke=INK, stroke_width=OUT),
+        rect(CX - 2, 71, 4, 22, 2, fill=body),
+    ]
+    doc.add(group(parts, transform=f"translate({n(cx)} {n(cy)}) rotate({n(angle)}) scale({n(scale)}) "
+                                   f"translate({n(-CX)} -100)"))
+
+
 def turbo_flame():
     """Flame behind a running moto; the pivot is the top centre, where it meets the rear tyre."""
     d = Doc(72, 132, (0, 0, 60, 110))

@@ -15,10 +15,16 @@
 //     --natural   rasterise each picture at its own width/height (cells grow to the largest)
 // Numbers in the top-left corner of each cell index the list printed on stdout.
 //
+// Stability mode: rasterise every picture N times at each size and report those whose pixels differ
+// between runs (the rasteriser has shown run-to-run glitches with some features).
+//   /tmp/preview --stable N [-s SIZE]... FILES...      exit status 1 when any picture is unstable
+//
 // Canvas mode: lay pictures out on one canvas, for a mock-up of the screen.
 //   /tmp/preview -o /tmp/screen.png --canvas 1080x1920 [-b #rrggbb] FILE@CX,CY,W,H[,DEG] ...
 //     CX,CY is the centre in canvas pixels, W,H the box the picture is rasterised into, DEG a
-//     clockwise rotation in degrees.
+//     clockwise rotation in degrees. FILE#L,T,R,B@CX,CY,W,H draws the picture 9-sliced: it is
+//     rasterised at its natural size, the corners are kept and the edges and middle stretched to W x H
+//     (L,T,R,B is the border in natural pixels, as in the manifest).
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -26,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,6 +49,8 @@ struct Options {
     bool natural = false;
     int canvas_w = 0;
     int canvas_h = 0;
+    int stable_runs = 0;
+    std::vector<int> sizes;
     std::vector<std::string> items;
 };
 
@@ -197,6 +206,38 @@ int RunSheet(const Options& opt) {
     return 0;
 }
 
+int RunStable(const Options& opt) {
+    const std::vector<std::string> items = Expand(opt.items);
+    const std::vector<int> sizes = opt.sizes.empty() ? std::vector<int>{opt.cell_w} : opt.sizes;
+    int unstable = 0;
+    for (const auto& path : items) {
+        for (int size : sizes) {
+            SDL_Surface* first = Rasterise(path, size, size);
+            if (first == nullptr) return 1;
+            int differing = 0;
+            for (int run = 1; run < opt.stable_runs; ++run) {
+                SDL_Surface* again = Rasterise(path, size, size);
+                if (again == nullptr) return 1;
+                bool same = again->w == first->w && again->h == first->h;
+                for (int y = 0; same && y < first->h; ++y) {
+                    same = std::memcmp(static_cast<Uint8*>(first->pixels) + y * first->pitch,
+                                       static_cast<Uint8*>(again->pixels) + y * again->pitch, first->w * 4) == 0;
+                }
+                differing += same ? 0 : 1;
+                SDL_FreeSurface(again);
+            }
+            SDL_FreeSurface(first);
+            if (differing > 0) {
+                ++unstable;
+                std::printf("UNSTABLE %s at %d px: %d of %d runs differ from the first\n", path.c_str(), size,
+                            differing, opt.stable_runs - 1);
+            }
+        }
+    }
+    std::printf("%zu pictures x %zu sizes checked, %d unstable\n", items.size(), sizes.size(), unstable);
+    return unstable == 0 ? 0 : 1;
+}
+
 int RunCanvas(const Options& opt) {
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, opt.canvas_w, opt.canvas_h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
@@ -222,7 +263,38 @@ int RunCanvas(const Options& opt) {
         const int w = std::atoi(nums[2].c_str());
         const int h = std::atoi(nums[3].c_str());
         const double deg = nums.size() > 4 ? std::atof(nums[4].c_str()) : 0.0;
-        SDL_Surface* s = Rasterise(item.substr(0, at), w, h);
+        std::string file = item.substr(0, at);
+        const auto hash = file.rfind('#');
+        if (hash != std::string::npos) {
+            const auto b = Split(file.substr(hash + 1), ',');
+            file = file.substr(0, hash);
+            if (b.size() != 4) {
+                std::fprintf(stderr, "9-slice border needs L,T,R,B: %s\n", item.c_str());
+                return 2;
+            }
+            const int bl = std::atoi(b[0].c_str()), bt = std::atoi(b[1].c_str());
+            const int br = std::atoi(b[2].c_str()), bb = std::atoi(b[3].c_str());
+            SDL_Surface* s = Rasterise(file, 0, 0);
+            if (s == nullptr) return 1;
+            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            const int sx[4] = {0, bl, s->w - br, s->w};
+            const int sy[4] = {0, bt, s->h - bb, s->h};
+            const float x0 = static_cast<float>(cx - w / 2.0), y0 = static_cast<float>(cy - h / 2.0);
+            const float dx[4] = {x0, x0 + bl, x0 + w - br, x0 + w};
+            const float dy[4] = {y0, y0 + bt, y0 + h - bb, y0 + h};
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    SDL_Rect src{sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r]};
+                    SDL_FRect dst{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
+                    if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopyF(renderer, t, &src, &dst);
+                }
+            }
+            SDL_DestroyTexture(t);
+            SDL_FreeSurface(s);
+            continue;
+        }
+        SDL_Surface* s = Rasterise(file, w, h);
         if (s == nullptr) return 1;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -261,6 +333,9 @@ int main(int argc, char** argv) {
             opt.out = next();
         } else if (a == "-s") {
             opt.cell_w = opt.cell_h = std::atoi(next().c_str());
+            opt.sizes.push_back(opt.cell_w);
+        } else if (a == "--stable") {
+            opt.stable_runs = std::max(2, std::atoi(next().c_str()));
         } else if (a == "-w") {
             const std::string v = next();
             std::sscanf(v.c_str(), "%dx%d", &opt.cell_w, &opt.cell_h);
@@ -287,7 +362,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    const int rc = opt.canvas_w > 0 ? RunCanvas(opt) : RunSheet(opt);
+    const int rc = opt.stable_runs > 0 ? RunStable(opt) : opt.canvas_w > 0 ? RunCanvas(opt) : RunSheet(opt);
     IMG_Quit();
     SDL_Quit();
     return rc;

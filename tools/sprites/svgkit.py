@@ -43,7 +43,7 @@ def n(v):
     """Shortest text of a coordinate, two decimals at most."""
     if isinstance(v, int):
         return str(v)
-    s = f"{v:.2f}".rstrip("0").rstrip(".")
+    s = (f"{v:.1f}" if abs(v) >= 10 else f"{v:.2f}").rstrip("0").rstrip(".")
     if s in ("-0", ""):
         s = "0"
     return s
@@ -97,15 +97,33 @@ def hsl(h, s, l):
 
 # --------------------------------------------------------------------------- document
 
+def short_colour(v):
+    """#aabbcc -> #abc where that is exact."""
+    if isinstance(v, str) and len(v) == 7 and v[0] == "#" and v[1] == v[2] and v[3] == v[4] and v[5] == v[6]:
+        return "#" + v[1] + v[3] + v[5]
+    return v
+
+
+OUTLINE_CLASS = "o"
+OUTLINE_CSS = f".{OUTLINE_CLASS}{{stroke:{INK};stroke-linejoin:round;stroke-linecap:round}}"
+
+
 def attrs(**kw):
+    """Element attributes. The house outline (stroke INK) becomes the class "o", which also rounds
+    joins and caps, so every outline in the game has the same round look."""
     out = []
+    if kw.get("stroke") == INK:
+        kw.pop("stroke")
+        kw.pop("stroke_linejoin", None)
+        kw.pop("stroke_linecap", None)
+        out.append(f'class="{OUTLINE_CLASS}"')
     for k, v in kw.items():
         if v is None:
             continue
         k = k.rstrip("_").replace("_", "-")
         if isinstance(v, float):
             v = n(v)
-        out.append(f'{k}="{v}"')
+        out.append(f'{k}="{short_colour(v)}"')
     return " ".join(out)
 
 
@@ -135,7 +153,7 @@ class Doc:
             off, col = s[0], s[1]
             op = s[2] if len(s) > 2 else None
             extra = f' stop-opacity="{n(op)}"' if op is not None and op != 1 else ""
-            out.append(f'<stop offset="{n(off)}" stop-color="{col}"{extra}/>')
+            out.append(f'<stop offset="{n(off)}" stop-color="{short_colour(col)}"{extra}/>')
         return "".join(out)
 
     def linear(self, stops, x1=0, y1=0, x2=0, y2=100, user=False):
@@ -143,8 +161,11 @@ class Doc:
         if user:
             c = f'gradientUnits="userSpaceOnUse" x1="{n(x1)}" y1="{n(y1)}" x2="{n(x2)}" y2="{n(y2)}"'
         else:
-            c = f'x1="{n(x1)}%" y1="{n(y1)}%" x2="{n(x2)}%" y2="{n(y2)}%"'
-        text = f'<linearGradient id="@ID@" {c}>{self._stops(stops)}</linearGradient>'
+            # the rasteriser's defaults are x1 = y1 = 0%, x2 = 100%, y2 = 0%
+            c = " ".join(f'{name}="{n(v)}%"' for name, v, default in
+                         (("x1", x1, 0), ("y1", y1, 0), ("x2", x2, 100), ("y2", y2, 0)) if v != default)
+        sep = " " if c else ""
+        text = f'<linearGradient id="@ID@"{sep}{c}>{self._stops(stops)}</linearGradient>'
         return self._grad("l", ("l", c, tuple(map(tuple, stops))), text)
 
     def radial(self, stops, cx=50, cy=50, r=50, user=False):
@@ -164,8 +185,12 @@ class Doc:
         vx, vy, vw, vh = self.view
         head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.w}" height="{self.h}" '
                 f'viewBox="{n(vx)} {n(vy)} {n(vw)} {n(vh)}">')
-        defs = f"<defs>{''.join(self.defs)}</defs>" if self.defs else ""
-        return head + defs + "".join(self.body) + "</svg>\n"
+        body = "".join(self.body)
+        defs = list(self.defs)
+        if f'class="{OUTLINE_CLASS}"' in body:
+            defs.insert(0, f"<style>{OUTLINE_CSS}</style>")
+        defs = f"<defs>{''.join(defs)}</defs>" if defs else ""
+        return head + defs + body + "</svg>\n"
 
 
 # --------------------------------------------------------------------------- elements
@@ -347,3 +372,70 @@ def lettering(text, x, y, height, fill=WHITE, outline=INK, weight=0.2, ink=None,
         parts_in.append(g_in)
         cx += adv
     return group(parts_out + parts_in, transform=f"translate({n(x0)} {n(y - height / 2)}) scale({n(s)})")
+
+
+# --------------------------------------------------------------------------- dashes as geometry
+
+# The rasteriser's own stroke-dasharray is unreliable on curved paths (the same file sometimes
+# comes out with stray wedges or a filled block), so dashed outlines are built as separate short
+# sub-paths and stroked plainly.
+
+def rrect_walker(x, y, w, h, r):
+    """Length and point function of a rounded rectangle's outline, clockwise from the top-left
+    end of its top edge."""
+    r = min(r, w / 2, h / 2)
+    a = math.pi / 2 * r
+    segs = [("line", (x + r, y), (x + w - r, y)), ("arc", (x + w - r, y + r), -90),
+            ("line", (x + w, y + r), (x + w, y + h - r)), ("arc", (x + w - r, y + h - r), 0),
+            ("line", (x + w - r, y + h), (x + r, y + h)), ("arc", (x + r, y + h - r), 90),
+            ("line", (x, y + h - r), (x, y + r)), ("arc", (x + r, y + r), 180)]
+    lens = [math.dist(s[1], s[2]) if s[0] == "line" else a for s in segs]
+    total = sum(lens)
+
+    def at(s):
+        s %= total
+        for seg, ln in zip(segs, lens):
+            if s <= ln or seg is segs[-1]:
+                u = s / ln if ln else 0
+                if seg[0] == "line":
+                    (x0, y0), (x1, y1) = seg[1], seg[2]
+                    return x0 + (x1 - x0) * u, y0 + (y1 - y0) * u
+                (cx, cy), start = seg[1], seg[2]
+                ang = math.radians(start + 90 * u)
+                return cx + r * math.cos(ang), cy + r * math.sin(ang)
+            s -= ln
+        raise AssertionError
+
+    return total, at
+
+
+def dashes_d(total, at, dash, gap, phase=0.0, step=4.0):
+    """Sub-paths of the dashes along a closed outline; dash and gap are evened out so that a whole
+    number of them go round."""
+    period = dash + gap
+    count = max(1, round(total / period))
+    k = total / (count * period)
+    dash, period = dash * k, period * k
+    out = []
+    for i in range(count):
+        s0 = phase + i * period
+        pieces = max(1, math.ceil(dash / step))
+        pts_ = [at(s0 + dash * j / pieces) for j in range(pieces + 1)]
+        out.append("M" + " ".join(f"{n(px)} {n(py)}" for px, py in _drop_collinear(pts_)))
+    return "".join(out)
+
+
+def _drop_collinear(points, tol=0.05):
+    keep = [points[0]]
+    for i in range(1, len(points) - 1):
+        (ax, ay), (bx, by), (cx, cy) = keep[-1], points[i], points[i + 1]
+        cross = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax)
+        if abs(cross) > tol * max(1e-9, math.dist((ax, ay), (cx, cy))):
+            keep.append(points[i])
+    keep.append(points[-1])
+    return keep
+
+
+def dashed_rrect(x, y, w, h, r, dash, gap, phase=0.0):
+    total, at = rrect_walker(x, y, w, h, r)
+    return dashes_d(total, at, dash, gap, phase)
