@@ -240,10 +240,8 @@ def sound(on):
     d = icon()
     _speaker(d)
     if on:
-        for r in (14, 26):
-            dp = f"M{58} {50 - r}A{r} {r} 0 0 1 {58} {50 + r}"
-            dp = f"M{n(54 + r * 0.3)} {n(50 - r * 0.9)}Q{n(54 + r * 1.2)} 50 {n(54 + r * 0.3)} {n(50 + r * 0.9)}"
-            stroke_glyph(d, dp, WHITE, 6, 3)
+        stroke_glyph(d, "M57 39Q70 50 57 61", WHITE, 5.5, 2.5)
+        stroke_glyph(d, "M64 25Q94 50 64 75", WHITE, 5.5, 2.5)
     else:
         stroke_glyph(d, "M60 36L84 64M84 36L60 64", "#ff4d5e", 8, 3.5)
     return d
