@@ -1,0 +1,253 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+/// The canvas whose object is `g`, when `g` is the top of a canvas tree.
+Canvas* RootCanvasOn(const GameObject* g) {
+  Canvas* c = g->GetComponent<Canvas>();
+  return c && c->isRootCanvas() ? c : nullptr;
+}
+
+/// Size and pivot of the rectangle that `g`'s anchors refer to (nothing: a point).
+void ParentFrame(const GameObject* g, Vec2& size, Vec2& pivot) {
+  size = {0, 0};
+  pivot = kCentre;
+  if (GameObject* p = g->parent())
+    if (auto* prt = p->GetComponent<RectTransform>()) {
+      size = prt->rectSize();
+      pivot = prt->pivot;
+    }
+}
+
+}  // namespace
+
+// ---- RectTransform ---------------------------------------------------------------------------
+
+Vec2 RectTransform::rectSize() const {
+  if (Canvas* c = RootCanvasOn(gameObject())) return c->ReferenceSize();
+  Vec2 parent_size, parent_pivot;
+  ParentFrame(gameObject(), parent_size, parent_pivot);
+  return Mul(parent_size, anchorMax - anchorMin) + sizeDelta;
+}
+
+RectTransform::Rect RectTransform::rect() const {
+  Vec2 size = rectSize();
+  Vec2 p = RootCanvasOn(gameObject()) ? kCentre : pivot;
+  return {{-p.x * size.x, -p.y * size.y}, {(1 - p.x) * size.x, (1 - p.y) * size.y}};
+}
+
+Vec2 RectTransform::ReferencePoint(Vec2 parent_size, Vec2 parent_pivot) const {
+  // The anchors span a box inside the parent's rectangle; the pivot picks its reference point.
+  Vec2 parent_min{-parent_pivot.x * parent_size.x, -parent_pivot.y * parent_size.y};
+  Vec2 box_min = parent_min + Mul(anchorMin, parent_size);
+  Vec2 box_max = parent_min + Mul(anchorMax, parent_size);
+  return {Lerp(box_min.x, box_max.x, pivot.x), Lerp(box_min.y, box_max.y, pivot.y)};
+}
+
+void RectTransform::SyncWithParent(Vec2 parent_size, Vec2 parent_pivot) {
+  GameObject* g = gameObject();
+  Vec2 ref = ReferencePoint(parent_size, parent_pivot);
+  Vec3 local = g->localPosition();
+  if (local != last_local_) {
+    // Moved through the transform since the last look: that is the new anchored position.
+    anchored_ = local.xy() - ref;
+  } else {
+    local.x = anchored_.x + ref.x;
+    local.y = anchored_.y + ref.y;
+    g->SetLocalPosition(local);
+  }
+  last_local_ = local;
+}
+
+void RectTransform::AdoptTransform() {
+  Vec2 parent_size, parent_pivot;
+  ParentFrame(gameObject(), parent_size, parent_pivot);
+  Vec3 local = gameObject()->localPosition();
+  anchored_ = local.xy() - ReferencePoint(parent_size, parent_pivot);
+  last_local_ = local;
+}
+
+Vec2 RectTransform::anchoredPosition() {
+  if (gameObject()->localPosition() != last_local_) AdoptTransform();
+  return anchored_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 position) {
+  Vec2 parent_size, parent_pivot;
+  ParentFrame(gameObject(), parent_size, parent_pivot);
+  anchored_ = position;
+  Vec2 ref = ReferencePoint(parent_size, parent_pivot);
+  Vec3 local = gameObject()->localPosition();
+  local.x = position.x + ref.x;
+  local.y = position.y + ref.y;
+  gameObject()->SetLocalPosition(local);
+  last_local_ = local;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+  Vec2 parent_size, parent_pivot;
+  ParentFrame(gameObject(), parent_size, parent_pivot);
+  if (axis == RectAxis::Horizontal)
+    sizeDelta.x = size - parent_size.x * (anchorMax.x - anchorMin.x);
+  else
+    sizeDelta.y = size - parent_size.y * (anchorMax.y - anchorMin.y);
+}
+
+void RectTransform::SyncChain() {
+  std::vector<RectTransform*> chain;
+  for (GameObject* g = gameObject(); g; g = g->parent()) {
+    auto* rt = g->GetComponent<RectTransform>();
+    if (!rt) break;
+    chain.push_back(rt);
+  }
+  std::reverse(chain.begin(), chain.end());
+  Vec2 size, pivot_of_parent;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    RectTransform* rt = chain[i];
+    if (i == 0) {
+      if (Canvas* c = RootCanvasOn(rt->gameObject())) {
+        c->FitToScreen();
+        size = c->ReferenceSize();
+        pivot_of_parent = kCentre;
+        continue;
+      }
+      ParentFrame(rt->gameObject(), size, pivot_of_parent);
+    }
+    rt->SyncWithParent(size, pivot_of_parent);
+    size = Mul(size, rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
+    pivot_of_parent = rt->pivot;
+  }
+}
+
+Vec2 RectTransform::LocalToScreen(Vec2 local) {
+  SyncChain();
+  return gameObject()->TransformPoint({local.x, local.y, 0}).xy();
+}
+
+Vec2 RectTransform::ScreenToLocal(Vec2 screen) {
+  SyncChain();
+  return gameObject()->InverseTransformPoint({screen.x, screen.y, 0}).xy();
+}
+
+PixelRect RectTransform::ScreenRect() {
+  SyncChain();
+  Rect r = rect();
+  GameObject* g = gameObject();
+  Vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (int i = 0; i < 4; ++i) {
+    Vec2 p = g->TransformPoint({corners[i].x, corners[i].y, 0}).xy();
+    if (i == 0 || p.x < x0) x0 = p.x;
+    if (i == 0 || p.y < y0) y0 = p.y;
+    if (i == 0 || p.x > x1) x1 = p.x;
+    if (i == 0 || p.y > y1) y1 = p.y;
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Vec2 RectTransform::ScreenCenter() { return LocalToScreen(rect().center()); }
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) {
+  SyncChain();
+  Vec3 scale = gameObject()->lossyScale();
+  if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;  // squashed flat
+  Vec2 p = gameObject()->InverseTransformPoint({screen.x, screen.y, 0}).xy();
+  Rect r = rect();
+  return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
+}
+
+void RectTransform::SetScreenPosition(Vec2 screen) {
+  SyncChain();
+  GameObject* g = gameObject();
+  g->SetPosition({screen.x, screen.y, g->position().z});
+  AdoptTransform();
+}
+
+void RectTransform::PlaceAtWorldPoint(Vec3 world) {
+  Vec3 screen = Camera::main() ? Camera::main()->WorldToScreenPoint(world)
+                               : Camera::WorldToScreen(world, {0, 0}, 3.2f);  // the game's view
+  SetScreenPosition(screen.xy());
+}
+
+Canvas* RectTransform::canvas() const {
+  Canvas* found = nullptr;
+  for (GameObject* g = gameObject(); g; g = g->parent())
+    if (auto* c = g->GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+// ---- Canvas ----------------------------------------------------------------------------------
+
+float Canvas::ScaleFactor() const {
+  const Device& d = Runtime::Current().device();
+  float w = static_cast<float>(std::max(1, d.screen_width));
+  float h = static_cast<float>(std::max(1, d.screen_height));
+  float rx = referenceResolution.x > 0 ? w / referenceResolution.x : 1;
+  float ry = referenceResolution.y > 0 ? h / referenceResolution.y : 1;
+  return std::min(rx, ry);
+}
+
+Vec2 Canvas::ReferenceSize() const {
+  const Device& d = Runtime::Current().device();
+  float s = ScaleFactor();
+  return {static_cast<float>(std::max(1, d.screen_width)) / s, static_cast<float>(std::max(1, d.screen_height)) / s};
+}
+
+bool Canvas::isRootCanvas() const {
+  for (GameObject* g = gameObject() ? gameObject()->parent() : nullptr; g; g = g->parent())
+    if (g->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+void Canvas::FitToScreen() {
+  if (!isRootCanvas()) return;
+  GameObject* g = gameObject();
+  const Device& d = Runtime::Current().device();
+  float s = ScaleFactor();
+  Vec3 centre{static_cast<float>(std::max(1, d.screen_width)) / 2, static_cast<float>(std::max(1, d.screen_height)) / 2,
+              g->position().z};
+  if (GameObject* p = g->parent()) {
+    // Under a world object: undo the parent's transform so the canvas still covers the screen.
+    Vec3 ps = p->lossyScale();
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    g->SetRotation(0);
+    g->SetPosition(centre);
+    g->SetLocalScale({div(s, ps.x), div(s, ps.y), 1});
+  } else {
+    g->SetLocalRotation(0);
+    g->SetLocalPosition(centre);
+    g->SetLocalScale({s, s, 1});
+  }
+  if (auto* rt = g->GetComponent<RectTransform>()) {
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {0, 0};
+    rt->pivot = kCentre;
+    rt->sizeDelta = ReferenceSize();
+    rt->last_local_ = g->localPosition();
+  }
+}
+
+void Canvas::Awake() {
+  if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+  FitToScreen();
+}
+
+void Canvas::OnEnable() { EventSystem::current().Register(this); }
+void Canvas::OnDisable() { EventSystem::current().Unregister(this); }
+
+}  // namespace engine
