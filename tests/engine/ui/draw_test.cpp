@@ -77,7 +77,8 @@ TEST_F(Painting, ImagesCarryPictureGeometryTintAndFill) {
     EXPECT_FLOAT_EQ(image->fillAmount(), c.got) << c.set;
   }
   image->SetFillAmount(0.4f);
-  const DrawSprite* s = FindSprite(Paint(), "Icons/progress_level");
+  DrawList list = Paint();
+  const DrawSprite* s = FindSprite(list, "Icons/progress_level");
   ASSERT_NE(s, nullptr);
   EXPECT_NEAR(s->center.x, 270 + 50, 0.01f);
   EXPECT_NEAR(s->center.y, 480 - 100, 0.01f);
