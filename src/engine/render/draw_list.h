@@ -54,6 +54,7 @@ enum class TextAlign : std::uint8_t { TopLeft, Top, TopRight, Left, Center, Righ
 struct DrawText {
   std::string text;              // UTF-8, already right-to-left fixed where needed
   PixelRect box;                 // the text's rectangle
+                                 // (a world text: an empty box at its anchor point, aligned by `align`)
   float rotation = 0;
   float font_size = 32;          // pixels
   Color color = Color::White();
