@@ -30,9 +30,10 @@ std::u32string DecodeUtf8(std::string_view s) {
       ++i;
       continue;
     }
-    if (i + static_cast<std::size_t>(extra) >= s.size()) {  // cut off in the middle of a character
+    if (i + static_cast<std::size_t>(extra) >= s.size()) {  // cut off: each broken byte is one U+FFFD
       out.push_back(U'\uFFFD');
-      break;
+      ++i;
+      continue;
     }
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {

@@ -2,12 +2,15 @@
 // hit testing and the widgets.
 #pragma once
 
+#include "engine/text/unicode.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/text/unicode.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -43,7 +46,5 @@ class UiPainter {
 /// Whether `g` clips what lies below it (a RectMask2D, or one of `viewports`).
 bool IsClipSource(const GameObject* g, const std::vector<const GameObject*>& viewports);
 
-std::u32string DecodeUtf8(std::string_view utf8);
-std::string EncodeUtf8(const std::u32string& text);
 
 }  // namespace engine

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sprite_cache.h"
+#include "engine/backend/sdl/text_renderer.h"
+#include "engine/text/unicode.h"
+
+namespace engine::sdl {
+namespace {
+
+const std::filesystem::path kSprites = std::filesystem::path(TW_SOURCE_DIR) / "assets" / "sprites";
+
+FontSet& Fonts() {
+  static FontSet fonts;
+  return fonts;
+}
+
+TEST(TextLayout, WrapsAtTheBoxWidthAndKeepsWordsWhole) {
+  ASSERT_TRUE(Fonts().ok()) << "the game's fonts are not installed";
+  TextBlock block = LayoutText(Fonts(), "Merge two motos of the same model to get a better one", 30, false, 300);
+  ASSERT_GT(block.lines.size(), 1u);
+  std::string joined;
+  for (auto& line : block.lines) {
+    EXPECT_LE(line.width, 300) << EncodeUtf8(line.visual);
+    EXPECT_NE(line.visual.front(), U' ');
+    EXPECT_NE(line.visual.back(), U' ');
+    joined += EncodeUtf8(line.visual) + " ";
+  }
+  EXPECT_EQ(joined, "Merge two motos of the same model to get a better one ");
+  EXPECT_EQ(LayoutText(Fonts(), "one\ntwo", 30, false, 0).lines.size(), 2u);
+}
+
+TEST(TextLayout, ScriptsWithoutSpacesBreakBetweenCharactersButNotBeforeMarks) {
+  TextBlock cjk = LayoutText(Fonts(), "合并两辆相同的摩托车得到更好的一辆", 30, false, 200);
+  EXPECT_GT(cjk.lines.size(), 1u);
+  for (auto& line : cjk.lines) EXPECT_LE(line.width, 200);
+  TextBlock thai = LayoutText(Fonts(), "รวมมอเตอร์ไซค์สองคันที่เหมือนกันเพื่อให้ได้คันที่ดีกว่า", 30, false, 220);
+  EXPECT_GT(thai.lines.size(), 1u);
+  for (auto& line : thai.lines) {
+    char32_t first = line.visual.front();
+    EXPECT_FALSE(first == 0x0E31 || (first >= 0x0E34 && first <= 0x0E3A) || (first >= 0x0E47 && first <= 0x0E4E))
+        << "a line starts with a mark";
+  }
+}
+
+TEST(TextLayout, RightToLeftLinesComeOutInVisualOrderWithDigitsKept) {
+  // Hebrew letters reverse; the number stays readable left to right.
+  std::u32string visual = ToVisualOrder(DecodeUtf8("שלום 123"));
+  EXPECT_EQ(EncodeUtf8(visual), "123 םולש");
+  // Arabic letters are joined into presentation forms.
+  std::u32string arabic = ToVisualOrder(DecodeUtf8("مرحبا"));
+  for (char32_t c : arabic) EXPECT_GE(c, 0xFE70u) << "not shaped";
+  EXPECT_EQ(EncodeUtf8(ToVisualOrder(DecodeUtf8("plain text"))), "plain text");
+}
+
+TEST(Screenshots, TheSameDrawListGivesTheSameBytes) {
+  DrawList list;
+  list.screen_width = 270;
+  list.screen_height = 480;
+  list.clear_color = Color::Hex(0x2a7a3a);
+  DrawSprite moto;
+  moto.sprite = "Motos/variants/Moto12";
+  moto.center = {135, 300};
+  moto.size = {60, 120};
+  moto.rotation = 25;
+  list.commands.push_back(moto);
+  DrawRect panel;
+  panel.rect = {20, 20, 230, 120};
+  panel.color = Color::Hex(0x1b2940, 0.9f);
+  panel.corner_radius = 16;
+  list.commands.push_back(panel);
+  DrawText label;
+  label.text = "20.000 K — مرحبا";
+  label.box = {30, 40, 210, 60};
+  label.font_size = 22;
+  list.commands.push_back(label);
+  auto dir = std::filesystem::temp_directory_path();
+  std::string error;
+  ASSERT_TRUE(SaveDrawList(list, kSprites, dir / "tw_shot_a.png", error)) << error;
+  ASSERT_TRUE(SaveDrawList(list, kSprites, dir / "tw_shot_b.png", error)) << error;
+  auto bytes = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  std::string a = bytes(dir / "tw_shot_a.png"), b = bytes(dir / "tw_shot_b.png");
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_EQ(a, b);
+  // Something was painted where the moto stands (not just the background).
+  SDL_Surface* s = IMG_Load((dir / "tw_shot_a.png").string().c_str());
+  ASSERT_NE(s, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  auto* px = static_cast<Uint8*>(rgba->pixels) + (480 - 300) * rgba->pitch + 135 * 4;
+  EXPECT_FALSE(px[0] == 0x2a && px[1] == 0x7a && px[2] == 0x3a);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(s);
+}
+
+TEST(Sprites, EveryPictureOfTheManifestExistsAndRasterises) {
+  std::ifstream in(kSprites / "manifest.json");
+  ASSERT_TRUE(in);
+  nlohmann::json manifest = nlohmann::json::parse(in);
+  int checked = 0;
+  for (auto& [path, info] : manifest.at("sprites").items()) {
+    std::ifstream svg(kSprites / (path + ".svg"), std::ios::binary);
+    ASSERT_TRUE(svg) << path;
+    std::ostringstream text;
+    text << svg.rdbuf();
+    std::string data = text.str();
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 64, 64);
+    ASSERT_NE(s, nullptr) << path << ": " << IMG_GetError();
+    EXPECT_GT(s->w, 0);
+    SDL_FreeSurface(s);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+}  // namespace engine::sdl
