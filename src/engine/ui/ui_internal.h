@@ -2,8 +2,6 @@
 // hit testing and the widgets.
 #pragma once
 
-#include "engine/text/unicode.h"
-
 #include <algorithm>
 #include <string>
 #include <string_view>
