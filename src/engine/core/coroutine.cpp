@@ -8,8 +8,9 @@
 namespace engine {
 
 namespace {
-// Frame times are sums of 1/60 s: a wait of 0.5 s is due after exactly 30 frames, not 31.
-constexpr double kTimeEpsilon = 1e-9;
+// Frame times are sums of 1/60 s and waits are often single-precision fields (0.4f is
+// 0.4000000059...): a wait of 0.4 s is due after exactly 24 frames, not 25.
+constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {

@@ -188,7 +188,7 @@ void Runtime::FlushDestroys() {
   if (!delayed_destroys_.empty()) {
     std::vector<DelayedDestroy> keep;
     std::vector<DelayedDestroy> due;
-    for (auto& d : delayed_destroys_) (d.due <= time_.time + 1e-9 ? due : keep).push_back(d);
+    for (auto& d : delayed_destroys_) (d.due <= time_.time + 1e-5 ? due : keep).push_back(d);  // float delays
     delayed_destroys_.swap(keep);
     for (auto& d : due)
       if (Object* o = objects_.Get(d.handle)) RequestDestroy(o, 0);

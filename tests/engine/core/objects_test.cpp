@@ -32,10 +32,10 @@ TEST_F(Objects, DestroyIsDeferredAndRefsReadNullAfterwards) {
   EXPECT_EQ(ref.get(), nullptr);
 }
 
-TEST_F(Objects, DestroyWithDelayUsesGameSeconds) {
+TEST_F(Objects, DestroyWithDelayUsesGameSecondsEvenForSinglePrecisionDelays) {
   Ref<GameObject> ref = GameObject::Create("Later");
-  Destroy(ref.get(), 0.5f);
-  Frames(29);
+  Destroy(ref.get(), 0.4f);  // 0.4f is a hair above 0.4: still exactly 24 frames
+  Frames(23);
   EXPECT_TRUE(ref);
   Frames(1);
   EXPECT_FALSE(ref);

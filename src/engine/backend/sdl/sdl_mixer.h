@@ -1,0 +1,15 @@
+// The mixer of a window run: every voice on an SDL_mixer channel, clips converted once to the
+// device's format. Without a sound device the game runs silent (logged) on the recording mixer.
+#pragma once
+
+#include <memory>
+
+namespace engine::sdl {
+
+/// Opens the sound device and installs the SDL mixer for the current process. Returns false
+/// (and leaves the silent recording mixer) when no device opens.
+bool InstallSdlMixer();
+/// Closes the device (after the process has stopped playing).
+void CloseSdlMixer();
+
+}  // namespace engine::sdl
