@@ -8,6 +8,60 @@
 #include "command_line.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/runtime.h"
+#include "scenario/scenario_runner.h"
+
+#ifdef TW_HAVE_GAME
+#include "game_host.h"
+#include "scenes/scenes.h"
+#endif
+#ifdef TW_HAVE_SDL
+#include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sdl_mixer.h"
+#include "engine/backend/sdl/window_backend.h"
+#endif
+
+namespace {
+
+/// The device of this run from the command line.
+bool SetUpDevice(engine::Runtime& runtime, const app::Options& options) {
+  engine::Device& device = runtime.device();
+  device.data_dir = options.data_dir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.data_dir);
+  std::error_code ec;
+  std::filesystem::create_directories(device.data_dir, ec);
+  if (ec) {
+    std::cerr << "trundlewick: cannot create the data folder " << device.data_dir << ": " << ec.message() << "\n";
+    return false;
+  }
+  runtime.log().MirrorToFile(device.data_dir / "game.log");
+  if (options.language) device.system_language = *options.language;
+  if (options.installer) device.installer_package = *options.installer;
+  if (options.app_id) device.application_id = *options.app_id;
+  if (options.seed) runtime.rng().Seed(*options.seed);
+  if (options.screen) {
+    device.screen_width = options.screen->first;
+    device.screen_height = options.screen->second;
+  }
+  return true;
+}
+
+int RunScenario(const app::Options& options) {
+#ifdef TW_HAVE_GAME
+  scenario::Host host = app::GameHost();
+#ifdef TW_HAVE_SDL
+  host.screenshot = [](engine::Runtime& runtime, const std::filesystem::path& png, std::string& error) {
+    return engine::sdl::SaveScreenshot(runtime, png, error);
+  };
+#endif
+  std::optional<std::filesystem::path> data_dir;
+  if (!options.data_dir.empty()) data_dir = options.data_dir;
+  return scenario::RunScenarios(host, options.scenario, data_dir, std::cout);
+#else
+  std::cerr << "trundlewick: this build has no game to run scenarios on\n";
+  return 2;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,34 +75,56 @@ int main(int argc, char** argv) {
     std::cout << app::HelpText();
     return 0;
   }
+  if (!options->scenario.empty()) return RunScenario(*options);
 
-  engine::Runtime runtime;
-  engine::Device& device = runtime.device();
-  device.data_dir = options->data_dir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options->data_dir);
-  std::error_code ec;
-  std::filesystem::create_directories(device.data_dir, ec);
-  if (ec) {
-    std::cerr << "trundlewick: cannot create the data folder " << device.data_dir << ": " << ec.message() << "\n";
+#ifdef TW_HAVE_SDL
+  if (!options->headless && !engine::sdl::DisplayAvailable()) {
+    std::cerr << "trundlewick: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                 "  Run it headless instead:  trundlewick --headless --frames 600\n"
+                 "  or give it a virtual display:  xvfb-run -s '-screen 0 1080x1920x24' scripts/play\n";
     return 1;
   }
-  runtime.log().MirrorToFile(device.data_dir / "game.log");
-  if (options->language) device.system_language = *options->language;
-  if (options->installer) device.installer_package = *options->installer;
-  if (options->app_id) device.application_id = *options->app_id;
-  if (options->seed) runtime.rng().Seed(*options->seed);
-  if (options->screen) {
-    device.screen_width = options->screen->first;
-    device.screen_height = options->screen->second;
-  }
-
+#else
   if (!options->headless) {
-    std::cout << "trundlewick: this build has no window backend yet; run it headless with --headless --frames N\n";
+    std::cerr << "trundlewick: this build has no window backend; run it with --headless --frames N\n";
+    return 1;
+  }
+#endif
+
+  engine::Runtime runtime;
+  if (!SetUpDevice(runtime, *options)) return 1;
+#ifdef TW_HAVE_GAME
+  runtime.device().assets_dir = app::GameAssetsDir();
+#endif
+
+  if (options->headless) {
+#ifdef TW_HAVE_GAME
+    game::StartProcess(runtime);
+#endif
+    engine::HeadlessLoop loop(runtime);
+    loop.RunFrames(static_cast<std::uint64_t>(options->frames.value_or(600)));
+    runtime.SendApplicationQuit();
+    std::cout << "ran " << runtime.time().frameCount << " frames (" << runtime.time().unscaledTime << " s)\n";
     return 0;
   }
-  engine::HeadlessLoop loop(runtime);
-  auto frames = static_cast<std::uint64_t>(options->frames.value_or(60));
-  loop.RunFrames(frames);
-  runtime.SendApplicationQuit();
-  std::cout << "ran " << runtime.time().frameCount << " frames (" << runtime.time().unscaledTime << " s)\n";
+
+#ifdef TW_HAVE_SDL
+  runtime.log().EchoToStderr(true);
+  engine::sdl::WindowOptions window;
+  window.screenshot = options->screenshot;
+  window.after = options->after;
+  if (options->screen) {
+    window.width = options->screen->first;
+    window.height = options->screen->second;
+  }
+  engine::sdl::InstallSdlMixer();
+#ifdef TW_HAVE_GAME
+  game::StartProcess(runtime);
+#endif
+  int status = engine::sdl::RunWindow(runtime, window);
+  engine::sdl::CloseSdlMixer();
+  return status;
+#else
   return 0;
+#endif
 }

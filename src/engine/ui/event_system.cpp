@@ -84,8 +84,8 @@ Vec2 EventSystem::MeasureText(std::string_view utf8, float font_size, bool bold,
   return EstimateTextSize(utf8, font_size, bold, wrap_width);
 }
 
-SpriteInfo EventSystem::LookupSprite(const std::string& sprite) const {
-  return spriteInfo ? spriteInfo(sprite) : SpriteInfo{};
+UiSpriteInfo EventSystem::LookupSprite(const std::string& sprite) const {
+  return spriteInfo ? spriteInfo(sprite) : UiSpriteInfo{};
 }
 
 // ---- registries --------------------------------------------------------------------------------

@@ -43,12 +43,12 @@ class EventSystem {
   /// of the font size.
   std::function<Vec2(std::string_view, float, bool, float)> measureText;
   /// Sprite path → its size and borders in canvas units.
-  std::function<SpriteInfo(const std::string&)> spriteInfo;
+  std::function<UiSpriteInfo(const std::string&)> spriteInfo;
   /// How far a press moves before it becomes a drag, in canvas units of the reference screen.
   float dragThreshold = 10;
 
   Vec2 MeasureText(std::string_view utf8, float font_size, bool bold, float wrap_width) const;
-  SpriteInfo LookupSprite(const std::string& sprite) const;
+  UiSpriteInfo LookupSprite(const std::string& sprite) const;
 
   // ---- queries ------------------------------------------------------------------------------
   /// An active raycast-target graphic whose groups block raycasts lies under the point (a

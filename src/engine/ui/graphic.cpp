@@ -174,7 +174,7 @@ void Image::AppendDraw(UiDrawContext& context) {
   if (shown.a <= 0) return;
   if (type == ImageType::Filled && fill_amount_ <= 0) return;
   RectTransform::Rect r = rt->rect();
-  SpriteInfo info = sprite.empty() ? SpriteInfo{} : context.events.LookupSprite(sprite);
+  UiSpriteInfo info = sprite.empty() ? UiSpriteInfo{} : context.events.LookupSprite(sprite);
   if (preserveAspect && info.size.x > 0 && info.size.y > 0 && r.width() > 0 && r.height() > 0) {
     // The largest box of the picture's shape inside the rectangle, centred in it.
     float aspect = info.size.x / info.size.y;

@@ -102,7 +102,7 @@ class Image final : public Graphic {
 
 /// What the game knows about a picture: its own size and its nine-slice borders, in canvas
 /// units (0: unknown / none).
-struct SpriteInfo {
+struct UiSpriteInfo {
   Vec2 size;
   float border_left = 0, border_top = 0, border_right = 0, border_bottom = 0;
 };

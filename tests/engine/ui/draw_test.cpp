@@ -98,9 +98,9 @@ TEST_F(Painting, ImagesCarryPictureGeometryTintAndFill) {
 
 TEST_F(Painting, PlainRectanglesSlicedBordersAndPreservedAspect) {
   EventSystem::current().spriteInfo = [](const std::string& sprite) {
-    if (sprite == "Panels/Rounded") return SpriteInfo{{64, 64}, 20, 20, 20, 20};
-    if (sprite == "Motos/Moto7") return SpriteInfo{{200, 100}, 0, 0, 0, 0};
-    return SpriteInfo{};
+    if (sprite == "Panels/Rounded") return UiSpriteInfo{{64, 64}, 20, 20, 20, 20};
+    if (sprite == "Motos/Moto7") return UiSpriteInfo{{200, 100}, 0, 0, 0, 0};
+    return UiSpriteInfo{};
   };
   auto* panel = Box("panel", canvas_object, {300, 30})->GetComponent<Image>();
   panel->sprite = "Panels/Rounded";

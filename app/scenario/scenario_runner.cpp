@@ -1,0 +1,621 @@
+#include "scenario/scenario_runner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "engine/backend/headless/headless_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "scenario/scene_queries.h"
+
+namespace scenario {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::Runtime;
+using engine::Vec2;
+
+std::optional<std::vector<std::string>> SplitWords(const std::string& line, std::string& error) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false, quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+        word += line[++i];
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        word += c;
+      }
+      continue;
+    }
+    if (c == '#') break;
+    if (c == '"') {
+      quoted = true;
+      in_word = true;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+      if (in_word) words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (quoted) {
+    error = "unclosed quote";
+    return std::nullopt;
+  }
+  if (in_word) words.push_back(std::move(word));
+  return words;
+}
+
+namespace {
+
+constexpr double kFrame = engine::HeadlessLoop::kFrameSeconds;
+
+std::optional<double> Number(const std::string& text) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+/// "x,y" as a world point.
+std::optional<Vec2> WorldPoint(const std::string& text) {
+  auto comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  auto x = Number(text.substr(0, comma)), y = Number(text.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+/// The value of item `item` in a '|'-separated record of name:value items.
+std::optional<std::string> RecordItem(const std::string& record, const std::string& item) {
+  std::size_t start = 0;
+  while (start <= record.size()) {
+    std::size_t bar = record.find('|', start);
+    std::string piece = record.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    std::size_t colon = piece.find(':');
+    if (colon != std::string::npos && piece.substr(0, colon) == item) return piece.substr(colon + 1);
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return std::nullopt;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+/// One scenario file being run.
+class Session {
+ public:
+  Session(const Host& host, fs::path data_dir, std::ostream& out) : host_(host), data_dir_(std::move(data_dir)), out_(out) {}
+  ~Session() { EndProcess(false); }
+
+  /// Runs the file; returns false when a check or command failed.
+  bool Run(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+      out_ << "FAIL 0: cannot read " << file.string() << "\n";
+      ++failed_;
+      return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      std::string error;
+      auto words = SplitWords(line, error);
+      if (!words) {
+        Fail(number, error);
+        break;
+      }
+      if (words->empty()) continue;
+      line_ = number;
+      if (!Execute(*words)) break;
+    }
+    out_ << passed_ << " passed, " << failed_ << " failed\n";
+    return failed_ == 0;
+  }
+
+ private:
+  // ---- reporting ------------------------------------------------------------------------------
+  void Fail(int line, const std::string& message) {
+    out_ << "FAIL " << line << ": " << message << "\n";
+    ++failed_;
+  }
+  bool Check(bool ok, const std::string& expected, const std::string& got) {
+    if (ok) {
+      out_ << "ok " << line_ << "\n";
+      ++passed_;
+      return true;
+    }
+    Fail(line_, "expected " + expected + ", got " + got);
+    return false;
+  }
+  bool CommandError(const std::string& message) {
+    Fail(line_, message);
+    return false;
+  }
+
+  // ---- the process ----------------------------------------------------------------------------
+  bool Running() const { return process_ != nullptr; }
+  engine::HeadlessLoop Loop() { return engine::HeadlessLoop(*process_); }
+
+  void EndProcess(bool quit) {
+    if (!process_) return;
+    if (quit) process_->SendApplicationQuit();
+    world_.clock = process_->Now();  // the wall clock goes on from where the process left it
+    last_log_ = process_->log().Lines();
+    process_.reset();
+  }
+
+  bool Boot() {
+    if (Running()) return CommandError("boot: the process is already running (quit or kill it first)");
+    if (!host_.start || !host_.ready) return CommandError("boot: this program has nothing to boot");
+    process_ = std::make_unique<Runtime>();
+    engine::Device& d = process_->device();
+    d.system_language = world_.language;
+    d.network_reachable = world_.network;
+    d.installer_package = world_.installer;
+    d.application_id = world_.app_id;
+    d.screen_width = world_.screen_width;
+    d.screen_height = world_.screen_height;
+    d.data_dir = data_dir_;
+    process_->clock() = engine::WallClock::Simulated(world_.clock);
+    process_->rng().Seed(world_.seed);
+    host_.start(*process_, world_, data_dir_);
+    // 60 simulated seconds at most for the scenes to come up.
+    if (!Loop().RunUntil([&] { return host_.ready(*process_); }, 3600))
+      return CommandError("boot: the game scene did not start within 60 seconds");
+    return true;
+  }
+
+  GameObject* Object(const std::string& name) { return Running() ? GameObject::Find(name) : nullptr; }
+
+  /// A tap target: an active object name or a world point; nullopt with a failure reported.
+  std::optional<Vec2> Target(const std::string& what) {
+    if (auto world = WorldPoint(what)) return WorldToScreen(*world);
+    GameObject* g = Object(what);
+    if (!g) {
+      CommandError("no active object named " + Quote(what));
+      return std::nullopt;
+    }
+    return TapPoint(g);
+  }
+
+  std::optional<std::string> Record(const std::string& key) {
+    if (!host_.read_record) return std::nullopt;
+    return host_.read_record(process_.get(), data_dir_, key);
+  }
+
+  std::vector<std::string> LogLines() const { return process_ ? process_->log().Lines() : last_log_; }
+
+  // ---- commands -------------------------------------------------------------------------------
+  bool Execute(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    auto need = [&](std::size_t n) {
+      if (w.size() < n + 1) {
+        CommandError(cmd + " needs " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+        return false;
+      }
+      return true;
+    };
+    auto before_boot = [&]() {
+      if (Running()) {
+        CommandError(cmd + " is allowed only before boot, or after quit or kill");
+        return false;
+      }
+      return true;
+    };
+    auto running = [&]() {
+      if (!Running()) {
+        CommandError(cmd + " needs a running process (boot first)");
+        return false;
+      }
+      return true;
+    };
+
+    // Device and world
+    if (cmd == "clock") {
+      if (!need(1) || !before_boot()) return false;
+      auto t = engine::ParseIso8601(w[1]);
+      if (!t) return CommandError("clock needs a UTC time like 2026-12-23T10:00:00Z, not " + Quote(w[1]));
+      world_.clock = *t;
+      return true;
+    }
+    if (cmd == "language") {
+      if (!need(1) || !before_boot()) return false;
+      world_.language = w[1];
+      return true;
+    }
+    if (cmd == "network") {
+      if (!need(1) || !before_boot()) return false;
+      if (w[1] != "on" && w[1] != "off") return CommandError("network needs on or off");
+      world_.network = w[1] == "on";
+      return true;
+    }
+    if (cmd == "installer") {
+      if (!need(1) || !before_boot()) return false;
+      world_.installer = w[1] == "none" ? "" : w[1];
+      return true;
+    }
+    if (cmd == "app-id") {
+      if (!need(1) || !before_boot()) return false;
+      world_.app_id = w[1];
+      return true;
+    }
+    if (cmd == "screen") {
+      if (!need(1) || !before_boot()) return false;
+      auto x = w[1].find('x');
+      auto wd = x == std::string::npos ? std::nullopt : Number(w[1].substr(0, x));
+      auto ht = x == std::string::npos ? std::nullopt : Number(w[1].substr(x + 1));
+      if (!wd || !ht || *wd < 1 || *ht < 1) return CommandError("screen needs WIDTHxHEIGHT, not " + Quote(w[1]));
+      world_.screen_width = static_cast<int>(*wd);
+      world_.screen_height = static_cast<int>(*ht);
+      return true;
+    }
+    if (cmd == "seed") {
+      if (!need(1) || !before_boot()) return false;
+      auto n = Number(w[1]);
+      if (!n || *n < 0) return CommandError("seed needs a whole number");
+      world_.seed = static_cast<unsigned long long>(*n);
+      return true;
+    }
+    if (cmd == "ads") {
+      if (!need(2) || !before_boot()) return false;
+      if (w[1] == "fill" && (w[2] == "on" || w[2] == "off")) {
+        world_.ads_fill = w[2] == "on";
+      } else if (w[1] == "video" && (w[2] == "watched" || w[2] == "closed" || w[2] == "failed")) {
+        world_.ads_video = w[2];
+      } else if (w[1] == "consent" && (w[2] == "needed" || w[2] == "not-needed" || w[2] == "fail")) {
+        world_.ads_consent = w[2];
+      } else {
+        return CommandError("ads needs fill on|off, video watched|closed|failed or consent needed|not-needed|fail");
+      }
+      return true;
+    }
+    if (cmd == "services") {
+      if (!need(2) || !before_boot()) return false;
+      if (w[1] == "signin" && (w[2] == "ok" || w[2] == "fail")) {
+        world_.services_signin = w[2] == "ok";
+      } else if (w[1] == "cloud") {
+        if (w[2] == "none")
+          world_.services_cloud.reset();
+        else
+          world_.services_cloud = w[2];
+      } else if (w[1] == "read" && (w[2] == "ok" || w[2] == "fail")) {
+        world_.services_read = w[2];
+      } else if (w[1] == "read" && w[2] == "delay") {
+        if (!need(3)) return false;
+        auto s = Number(w[3]);
+        if (!s || *s < 0) return CommandError("services read delay needs seconds");
+        world_.services_read = "delay";
+        world_.services_read_delay = *s;
+      } else {
+        return CommandError("services needs signin ok|fail, cloud \"STRING\"|none or read ok|fail|delay SECONDS");
+      }
+      return true;
+    }
+    if (cmd == "store") {
+      if (!need(2) || !before_boot()) return false;
+      if (!host_.write_record || !host_.write_record(data_dir_, w[1], w[2]))
+        return CommandError("store: could not write the record " + Quote(w[1]));
+      return true;
+    }
+    if (cmd == "wipe") {
+      if (!before_boot()) return false;
+      std::error_code ec;
+      for (auto& entry : fs::directory_iterator(data_dir_, ec)) fs::remove_all(entry.path(), ec);
+      return true;
+    }
+
+    // Running
+    if (cmd == "boot") return Boot();
+    if (cmd == "advance") {
+      if (!need(1)) return false;
+      auto s = Number(w[1]);
+      if (!s || *s < 0) return CommandError("advance needs seconds");
+      if (!Running()) {  // between processes only the wall clock moves on
+        world_.clock += std::chrono::milliseconds(static_cast<long long>(std::llround(*s * 1000)));
+        return true;
+      }
+      Loop().RunSeconds(*s);
+      return true;
+    }
+    if (cmd == "frames") {
+      if (!need(1) || !running()) return false;
+      auto n = Number(w[1]);
+      if (!n || *n < 0) return CommandError("frames needs a whole number");
+      Loop().RunFrames(static_cast<std::uint64_t>(*n));
+      return true;
+    }
+    if (cmd == "tap") {
+      if (!need(1) || !running()) return false;
+      auto at = Target(w[1]);
+      if (!at) return false;
+      process_->input().QueuePointer({engine::PointerPhase::Down, 0, *at});
+      process_->RunFrame(kFrame);
+      process_->input().QueuePointer({engine::PointerPhase::Up, 0, *at});
+      process_->RunFrame(kFrame);
+      return true;
+    }
+    if (cmd == "drag") {
+      if (!need(2) || !running()) return false;
+      auto from = Target(w[1]);
+      if (!from) return false;
+      auto to = Target(w[2]);
+      if (!to) return false;
+      double seconds = 0.2;
+      if (w.size() > 3) {
+        auto s = Number(w[3]);
+        if (!s || *s <= 0) return CommandError("drag needs a positive number of seconds");
+        seconds = *s;
+      }
+      int steps = std::max(1, static_cast<int>(std::llround(seconds / kFrame)));
+      process_->input().QueuePointer({engine::PointerPhase::Down, 0, *from});
+      process_->RunFrame(kFrame);
+      for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        process_->input().QueuePointer({engine::PointerPhase::Move, 0, *from + (*to - *from) * t});
+        process_->RunFrame(kFrame);
+      }
+      process_->input().QueuePointer({engine::PointerPhase::Up, 0, *to});
+      process_->RunFrame(kFrame);
+      return true;
+    }
+    if (cmd == "type") {
+      if (!need(2) || !running()) return false;
+      GameObject* g = Object(w[1]);
+      if (!g) return CommandError("no active object named " + Quote(w[1]));
+      if (!TypeInto(g, w[2])) return CommandError(Quote(w[1]) + " is not an input field");
+      process_->RunFrame(kFrame);
+      return true;
+    }
+    if (cmd == "key") {
+      if (!need(1) || !running()) return false;
+      if (w[1] != "back") return CommandError("key knows only back");
+      process_->input().QueueKey(engine::Key::Back);
+      process_->RunFrame(kFrame);
+      return true;
+    }
+    if (cmd == "pause" || cmd == "resume") {
+      if (!running()) return false;
+      process_->SendApplicationPause(cmd == "pause");
+      return true;
+    }
+    if (cmd == "quit" || cmd == "kill") {
+      if (!running()) return false;
+      EndProcess(cmd == "quit");
+      return true;
+    }
+
+    // Checks
+    if (cmd == "expect") return Expect(w);
+
+    // Looking
+    if (cmd == "print") {
+      if (!need(1)) return false;
+      if (w[1] == "text") {
+        if (!need(2)) return false;
+        GameObject* g = Object(w[2]);
+        auto text = g ? ShownText(g) : std::nullopt;
+        out_ << w[2] << ": " << (text ? Quote(*text) : std::string("(no text)")) << "\n";
+      } else if (w[1] == "records") {
+        for (const char* key : {"moto", "slot", "money", "others", "services"}) {
+          auto r = Record(key);
+          out_ << key << ": " << (r ? Quote(*r) : std::string("(unreadable)")) << "\n";
+        }
+      } else if (w[1] == "scene") {
+        out_ << (Running() ? SceneTree(*process_) : std::string("(no process)\n"));
+      } else if (w[1] == "log") {
+        for (auto& l : LogLines()) out_ << l << "\n";
+      } else if (w[1] == "events") {
+        if (Running())
+          for (auto& e : process_->analytics().Events()) {
+            out_ << e.name;
+            for (auto& [k, v] : e.fields) out_ << " " << k << "=" << e.FieldText(k);
+            out_ << "\n";
+          }
+      } else {
+        return CommandError("print knows text, records, scene, log and events");
+      }
+      return true;
+    }
+    if (cmd == "screenshot") {
+      if (!need(1) || !running()) return false;
+      if (!host_.screenshot) return CommandError("screenshot: this build has no renderer to take screenshots with");
+      std::string error;
+      if (!host_.screenshot(*process_, fs::path(w[1]), error)) return CommandError("screenshot: " + error);
+      return true;
+    }
+    return CommandError("unknown command " + Quote(cmd));
+  }
+
+  bool Expect(const std::vector<std::string>& w) {
+    if (w.size() < 2) return CommandError("expect needs a check");
+    const std::string& what = w[1];
+    auto need = [&](std::size_t n) {
+      if (w.size() < n + 2) {
+        CommandError("expect " + what + " needs " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+        return false;
+      }
+      return true;
+    };
+    if (what == "text" || what == "text-contains" || what == "text-not") {
+      if (!need(2)) return false;
+      GameObject* g = Object(w[2]);
+      if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+      auto shown = ShownText(g);
+      if (!shown) return Check(false, "a text on " + Quote(w[2]), "none");
+      if (what == "text") return Check(*shown == w[3], Quote(w[3]), Quote(*shown));
+      if (what == "text-contains")
+        return Check(shown->find(w[3]) != std::string::npos, "a text containing " + Quote(w[3]), Quote(*shown));
+      return Check(*shown != w[3], "a text other than " + Quote(w[3]), Quote(*shown));
+    }
+    if (what == "active") {
+      if (!need(2)) return false;
+      if (w[3] != "yes" && w[3] != "no") return CommandError("expect active needs yes or no");
+      bool active = Object(w[2]) != nullptr;
+      return Check(active == (w[3] == "yes"), w[3] == "yes" ? "active" : "not active",
+                   active ? "active" : "not active");
+    }
+    if (what == "count") {
+      if (!need(2)) return false;
+      auto n = Number(w[3]);
+      if (!n) return CommandError("expect count needs a number");
+      auto count = Running() ? GameObject::FindAll(w[2]).size() : 0;
+      return Check(static_cast<double>(count) == *n, w[3], std::to_string(count));
+    }
+    if (what == "interactable") {
+      if (!need(2)) return false;
+      GameObject* g = Object(w[2]);
+      if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+      auto on = Interactable(g);
+      if (!on) return Check(false, "a button, toggle or input field on " + Quote(w[2]), "none");
+      return Check(*on == (w[3] == "yes"), w[3], *on ? "yes" : "no");
+    }
+    if (what == "position") {
+      if (!need(2)) return false;
+      auto p = WorldPoint(w[3]);
+      if (!p) return CommandError("expect position needs x,y");
+      double tolerance = 0.01;
+      if (w.size() > 4) {
+        auto t = Number(w[4]);
+        if (!t) return CommandError("expect position: the tolerance must be a number");
+        tolerance = *t;
+      }
+      GameObject* g = Object(w[2]);
+      if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+      engine::Vec3 at = g->position();
+      bool ok = std::abs(at.x - p->x) <= tolerance && std::abs(at.y - p->y) <= tolerance;
+      std::ostringstream got;
+      got << at.x << "," << at.y;
+      return Check(ok, w[3] + " (within " + std::to_string(tolerance) + ")", got.str());
+    }
+    if (what == "record" || what == "record-starts") {
+      if (!need(what == "record" ? 3 : 2)) return false;
+      auto record = Record(w[2]);
+      if (!record) return Check(false, "a readable record " + Quote(w[2]), "none");
+      if (what == "record-starts")
+        return Check(record->rfind(w[3], 0) == 0, "a record starting with " + Quote(w[3]),
+                     Quote(record->substr(0, w[3].size() + 40)));
+      auto item = RecordItem(*record, w[3]);
+      if (!item) return Check(false, Quote(w[3]) + " = " + Quote(w[4]), "no item " + Quote(w[3]));
+      return Check(*item == w[4], Quote(w[3]) + " = " + Quote(w[4]), Quote(*item));
+    }
+    if (what == "stored") {
+      if (!need(2)) return false;
+      auto record = Record(w[2]);
+      if (!record) return Check(false, "a readable record " + Quote(w[2]), "none");
+      if (w[3] != "empty" && w[3] != "nonempty") return CommandError("expect stored needs empty or nonempty");
+      return Check(record->empty() == (w[3] == "empty"), w[3], record->empty() ? "empty" : Quote(record->substr(0, 60)));
+    }
+    if (what == "log" || what == "no-log") {
+      if (!need(1)) return false;
+      auto lines = LogLines();
+      bool found = std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(w[2]) != std::string::npos; });
+      if (what == "log") return Check(found, "a log line containing " + Quote(w[2]), "none");
+      std::string hit;
+      for (auto& l : lines)
+        if (l.find(w[2]) != std::string::npos) {
+          hit = l;
+          break;
+        }
+      return Check(!found, "no log line containing " + Quote(w[2]), Quote(hit));
+    }
+    if (what == "event") {
+      if (!need(1)) return false;
+      if (!Running()) return Check(false, "event " + w[2], "no process");
+      std::string best;
+      for (auto& e : process_->analytics().Events()) {
+        if (e.name != w[2]) continue;
+        bool all = true;
+        std::string fields;
+        for (std::size_t i = 3; i < w.size(); ++i) {
+          auto eq = w[i].find('=');
+          std::string key = w[i].substr(0, eq), value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+          if (e.FieldText(key) != value) all = false;
+        }
+        if (all) return Check(true, "", "");
+        for (auto& [k, v] : e.fields) fields += " " + k + "=" + e.FieldText(k);
+        best = w[2] + fields;
+      }
+      std::string wanted = w[2];
+      for (std::size_t i = 3; i < w.size(); ++i) wanted += " " + w[i];
+      return Check(false, "event " + wanted, best.empty() ? "no such event" : best);
+    }
+    if (what == "notification") {
+      if (!need(2)) return false;
+      if (!Running() || !host_.notification_title) return Check(false, "a pending notification " + w[2], "none");
+      auto title = host_.notification_title(*process_, data_dir_, w[2]);
+      if (!title) return Check(false, "a pending notification " + w[2], "none");
+      return Check(*title == w[3], Quote(w[3]), Quote(*title));
+    }
+    return CommandError("unknown check " + Quote(what));
+  }
+
+  const Host& host_;
+  fs::path data_dir_;
+  std::ostream& out_;
+  World world_;
+  std::unique_ptr<Runtime> process_;
+  std::vector<std::string> last_log_;
+  int line_ = 0;
+  int passed_ = 0, failed_ = 0;
+};
+
+fs::path FreshDataDir() {
+  static int counter = 0;
+  fs::path dir = fs::temp_directory_path() /
+                 ("trundlewick-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+}  // namespace
+
+int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optional<fs::path>& data_dir,
+                 std::ostream& out) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (fs::is_directory(file_or_dir, ec)) {
+    for (auto& entry : fs::directory_iterator(file_or_dir, ec))
+      if (entry.path().extension() == ".scn") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+      out << "no *.scn files in " << file_or_dir.string() << "\n";
+      return 1;
+    }
+  } else if (fs::exists(file_or_dir, ec)) {
+    files.push_back(file_or_dir);
+  } else {
+    out << "no scenario file or folder " << file_or_dir.string() << "\n";
+    return 1;
+  }
+  bool all_passed = true;
+  for (auto& file : files) {
+    if (files.size() > 1) out << "== " << file.filename().string() << "\n";
+    fs::path dir = data_dir ? *data_dir : FreshDataDir();
+    fs::create_directories(dir, ec);
+    bool passed;
+    {
+      Session session(host, dir, out);
+      passed = session.Run(file);
+    }
+    if (!data_dir) fs::remove_all(dir, ec);
+    all_passed = all_passed && passed;
+  }
+  return all_passed ? 0 : 1;
+}
+
+}  // namespace scenario

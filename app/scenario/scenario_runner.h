@@ -1,0 +1,73 @@
+// The scenario runner: drives a headless game process the way a player and a device would, from
+// a scenario file, and checks what the player would see and what the game saved. It knows
+// nothing about the game itself: a Host says how a process starts and where its records live.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/wall_clock.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace scenario {
+
+/// The device and the simulated outside world, as the commands before `boot` set them.
+struct World {
+  engine::UtcTime clock = engine::FromParts(2026, 12, 23, 10, 0, 0);
+  std::string language = "English";
+  bool network = true;
+  std::string installer;  // "" when side-loaded
+  std::string app_id = "com.trundlewick.idle";
+  int screen_width = 1080, screen_height = 1920;
+  unsigned long long seed = 1;
+  bool ads_fill = true;
+  std::string ads_video = "watched";      // watched | closed | failed
+  std::string ads_consent = "not-needed"; // needed | not-needed | fail
+  bool services_signin = false;
+  std::optional<std::string> services_cloud;  // the cloud saved game's content (none: no save)
+  std::string services_read = "ok";           // ok | fail | delay
+  double services_read_delay = 0;
+};
+
+/// What the runner needs from the program it drives.
+struct Host {
+  /// Prepares a fresh process for `world` (device, simulated services, scenes) and starts it:
+  /// the step before the first scene, then loading the first scene.
+  std::function<void(engine::Runtime&, const World&, const std::filesystem::path& data_dir)> start;
+  /// True once the process is ready for the player (the game scene has run its first frame).
+  std::function<bool(engine::Runtime&)> ready;
+  /// The record `key` of the secure store: the live one of `process` when it runs, else the one
+  /// on disk in `data_dir`. nullopt when the store cannot be read.
+  std::function<std::optional<std::string>(engine::Runtime* process, const std::filesystem::path& data_dir,
+                                           const std::string& key)>
+      read_record;
+  /// Writes one record into the store on disk (no process running). False when it failed.
+  std::function<bool(const std::filesystem::path& data_dir, const std::string& key, const std::string& value)>
+      write_record;
+  /// The title of the pending local notification `id`, if one is pending.
+  std::function<std::optional<std::string>(engine::Runtime&, const std::filesystem::path& data_dir,
+                                           const std::string& id)>
+      notification_title;
+  /// Renders the current frame into a PNG; false with `error` set when it cannot.
+  std::function<bool(engine::Runtime&, const std::filesystem::path& png, std::string& error)> screenshot;
+};
+
+/// Runs one scenario file or every *.scn of a folder (sorted by name). Each file gets a fresh
+/// temporary data folder unless `data_dir` is given. Prints to `out`; returns the exit status
+/// (0 only when every check of every file passed).
+int RunScenarios(const Host& host, const std::filesystem::path& file_or_dir,
+                 const std::optional<std::filesystem::path>& data_dir, std::ostream& out);
+
+/// Splits one line into words: blanks separate, "double quotes" hold blanks (a backslash escapes a
+/// quote or a backslash), '#' outside quotes starts a comment. nullopt (and `error`) on an
+/// unclosed quote.
+std::optional<std::vector<std::string>> SplitWords(const std::string& line, std::string& error);
+
+}  // namespace scenario

@@ -1,0 +1,80 @@
+#include "scenario/scene_queries.h"
+
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/physics2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/text_mesh.h"
+#include "engine/ui/ui.h"
+
+namespace scenario {
+
+using engine::GameObject;
+
+std::optional<std::string> ShownText(GameObject* object) {
+  if (!object) return std::nullopt;
+  // A world text on the object itself comes first; otherwise the interface's rule (an input
+  // field's content, the object's text, then the first text below it).
+  if (auto* mesh = object->GetComponent<engine::TextMesh>()) return mesh->text;
+  if (auto shown = engine::ShownUiText(object)) return shown;
+  for (auto* mesh : object->GetComponentsInChildren<engine::TextMesh>())
+    if (mesh->isActiveAndEnabled()) return mesh->text;
+  return std::nullopt;
+}
+
+std::optional<bool> Interactable(GameObject* object) {
+  if (!object) return std::nullopt;
+  auto* selectable = object->GetComponent<engine::Selectable>();
+  if (!selectable) return std::nullopt;
+  return selectable->isActiveAndEnabled() && selectable->IsInteractable();
+}
+
+engine::Vec2 WorldToScreen(engine::Vec2 world) {
+  engine::Vec3 p{world.x, world.y, 0};
+  if (engine::Camera* cam = engine::Camera::main()) return cam->WorldToScreenPoint(p).xy();
+  return engine::Camera::WorldToScreen(p, {0, 0}, 3.2f).xy();
+}
+
+engine::Vec2 TapPoint(GameObject* object) {
+  if (auto* rect = object->GetComponent<engine::RectTransform>()) return rect->ScreenCenter();
+  if (auto* collider = object->GetComponent<engine::Collider2D>()) return WorldToScreen(collider->WorldCenter());
+  return WorldToScreen(object->position().xy());
+}
+
+bool TypeInto(GameObject* object, const std::string& text) {
+  auto* field = object ? object->GetComponent<engine::InputField>() : nullptr;
+  if (!field) return false;
+  field->ActivateInputField();
+  field->SelectAll();
+  field->InsertText(text);
+  field->DeactivateInputField();
+  return true;
+}
+
+namespace {
+void Describe(GameObject* g, int depth, std::ostringstream& out) {
+  if (!g->activeInHierarchy()) return;
+  engine::Vec3 p = g->position();
+  out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << g->name();
+  if (!engine::IsUiElement(g)) out << " (" << p.x << ", " << p.y << ")";
+  if (auto* mesh = g->GetComponent<engine::TextMesh>())
+    out << " \"" << mesh->text << "\"";
+  else if (auto* text = g->GetComponent<engine::Text>())
+    out << " \"" << text->text << "\"";
+  out << "\n";
+  for (std::size_t i = 0; i < g->childCount(); ++i) Describe(g->GetChild(i), depth + 1, out);
+}
+}  // namespace
+
+std::string SceneTree(engine::Runtime& runtime) {
+  std::ostringstream out;
+  for (engine::Scene* scene : runtime.SearchScenes()) {
+    out << "[" << scene->name() << "]\n";
+    for (auto& root : scene->roots()) Describe(root.get(), 1, out);
+  }
+  return out.str();
+}
+
+}  // namespace scenario

@@ -1,0 +1,33 @@
+// What the scenario runner reads off the scene: the text an object shows, whether a control is
+// enabled, and the screen point a tap on an object lands on.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class GameObject;
+class Runtime;
+}  // namespace engine
+
+namespace scenario {
+
+/// The text shown by `object`: its UI text, world text or input field content, else the first
+/// text among its children. nullopt when it shows none.
+std::optional<std::string> ShownText(engine::GameObject* object);
+/// Whether the button, toggle or input field on `object` is enabled; nullopt when it has none.
+std::optional<bool> Interactable(engine::GameObject* object);
+/// Where a tap on `object` lands: a UI element's rect centre, a world object's collider centre
+/// (its position when it has no collider), in screen pixels.
+engine::Vec2 TapPoint(engine::GameObject* object);
+/// Screen point of a world point through the main camera.
+engine::Vec2 WorldToScreen(engine::Vec2 world);
+/// Types `text` into the input field on `object` as the `type` command does; false when
+/// `object` has no input field.
+bool TypeInto(engine::GameObject* object, const std::string& text);
+/// The active objects as an indented tree with positions and texts.
+std::string SceneTree(engine::Runtime& runtime);
+
+}  // namespace scenario
