@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/fx/animation_clip.h"
 #include "engine/render/frame_builder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -158,7 +159,19 @@ void InstallUiModule(Runtime& runtime) {
   Input& input = runtime.input();
   input.ui_hit_test = [&runtime](Vec2 screen) { return runtime.Statics<EventSystem>().IsPointerOverUi(screen); };
   input.ui_pointer = [&runtime](const PointerEvent& e) { runtime.Statics<EventSystem>().HandlePointer(e); };
-  runtime.AddSystem(FramePhase::Systems, [](Runtime& rt) { rt.Statics<EventSystem>().FrameUpdate(rt); });
+  runtime.AddSystem(FramePhase::Systems, [](Runtime& rt) {
+    EventSystem& events = rt.Statics<EventSystem>();
+    if (float wheel = rt.input().wheelThisFrame(); wheel != 0) events.QueueScrollWheel(rt.input().pointerPosition(), wheel);
+    events.FrameUpdate(rt);
+  });
+  // Fades and flip-books of animations reach interface pictures and texts too.
+  AnimationHooks& hooks = runtime.Statics<AnimationHooks>();
+  hooks.set_alpha = [](GameObject& object, float alpha) {
+    for (Graphic* g : object.GetComponents<Graphic>()) g->color.a = alpha;
+  };
+  hooks.set_sprite = [](GameObject& object, const std::string& sprite) {
+    if (auto* image = object.GetComponent<Image>()) image->sprite = sprite;
+  };
 }
 
 }  // namespace engine
