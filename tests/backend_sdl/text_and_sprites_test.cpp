@@ -57,6 +57,9 @@ TEST(TextLayout, RightToLeftLinesComeOutInVisualOrderWithDigitsKept) {
   std::u32string arabic = ToVisualOrder(DecodeUtf8("مرحبا"));
   for (char32_t c : arabic) EXPECT_GE(c, 0xFE70u) << "not shaped";
   EXPECT_EQ(EncodeUtf8(ToVisualOrder(DecodeUtf8("plain text"))), "plain text");
+  // A Hebrew label that starts with a Latin word reads right to left once its direction is set.
+  EXPECT_EQ(EncodeUtf8(ToVisualOrder(DecodeUtf8("OK שלום"))), "OK םולש");
+  EXPECT_EQ(EncodeUtf8(ToVisualOrder(DecodeUtf8("OK שלום"), TextDirection::RightToLeft)), "םולש OK");
 }
 
 TEST(Screenshots, TheSameDrawListGivesTheSameBytes) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/text/unicode.h"
 
 namespace engine {
 
@@ -62,6 +63,9 @@ struct DrawText {
   bool wrap = true;              // break lines at the box width
   bool bold = false;
   Color outline = Color::Clear();  // outline colour (alpha 0: none)
+  /// Base direction of the paragraphs: Auto takes the first strong letter; RightToLeft for the
+  /// labels the right-to-left fixer looks after (a line starting with digits still reads RTL).
+  TextDirection direction = TextDirection::Auto;
   PixelRect clip;
 };
 

@@ -156,6 +156,7 @@ void Text::AppendDraw(UiDrawContext& context) {
   cmd.bold = bold;
   cmd.outline = outline;
   cmd.outline.a *= state_alpha_ * context.alpha;
+  cmd.direction = direction;
   if (context.clipped) cmd.clip = context.clip;
   if (cmd.font_size <= 0) return;
   context.list.commands.push_back(std::move(cmd));

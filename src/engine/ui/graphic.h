@@ -52,12 +52,14 @@ class Text final : public Graphic {
  public:
   Text() { color = Color::Hex(0x323232); }
 
-  std::string text;  // UTF-8; right-to-left texts arrive already fixed
+  std::string text;  // UTF-8 in logical order; lines are put in display order when drawn
   int fontSize = 36;
   TextAlign alignment = TextAlign::TopLeft;
   bool wrap = true;  // break lines at the box width
   bool bold = false;
   Color outline = Color::Clear();  // alpha 0: no outline
+  /// Paragraph direction (the right-to-left fixer sets RightToLeft on Arabic and Hebrew labels).
+  TextDirection direction = TextDirection::Auto;
   /// Best fit: the largest whole size from maxSize down to minSize at which the text fits its
   /// box (long translations shrink instead of overflowing); fontSize is then not used.
   bool bestFit = false;

@@ -134,7 +134,8 @@ TTF_Font* FontSet::FontFor(char32_t cp, int pixels, bool bold) {
 
 // ---- layout ------------------------------------------------------------------------------------
 
-TextBlock LayoutText(FontSet& fonts, const std::string& text, int pixels, bool bold, int wrap_width) {
+TextBlock LayoutText(FontSet& fonts, const std::string& text, int pixels, bool bold, int wrap_width,
+                     TextDirection direction) {
   TextBlock block;
   TTF_Font* primary = fonts.Primary(pixels, bold);
   if (!primary) return block;
@@ -182,7 +183,7 @@ TextBlock LayoutText(FontSet& fonts, const std::string& text, int pixels, bool b
     }
     for (auto& l : lines) {
       TextLine line;
-      line.visual = ToVisualOrder(l);
+      line.visual = ToVisualOrder(l, direction);
       line.width = RunsWidth(fonts, line.visual, pixels, bold);
       block.width = std::max(block.width, line.width);
       block.lines.push_back(std::move(line));
@@ -246,11 +247,11 @@ TextRenderer::Entry& TextRenderer::Get(const DrawText& text, int pixels) {
   std::string key = text.text;
   key += '\x1f';
   key += std::to_string(pixels) + (text.bold ? "b" : "r") + std::to_string(static_cast<int>(text.align)) + "w" +
-         std::to_string(wrap) + "o" + std::to_string(outline_px);
+         std::to_string(wrap) + "o" + std::to_string(outline_px) + "d" + std::to_string(static_cast<int>(text.direction));
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     Entry e;
-    e.block = LayoutText(fonts_, text.text, pixels, text.bold, wrap);
+    e.block = LayoutText(fonts_, text.text, pixels, text.bold, wrap, text.direction);
     e.outline_px = outline_px;
     e.fill = RenderBlock(e.block, pixels, text.bold, text.align, 0);
     if (outline_px > 0) e.outline = RenderBlock(e.block, pixels, text.bold, text.align, outline_px);

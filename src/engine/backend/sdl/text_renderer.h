@@ -56,7 +56,8 @@ struct TextBlock {
 };
 
 /// Breaks `text` at `wrap_width` pixels (0: no wrapping) and orders each line for display.
-TextBlock LayoutText(FontSet& fonts, const std::string& text, int pixels, bool bold, int wrap_width);
+TextBlock LayoutText(FontSet& fonts, const std::string& text, int pixels, bool bold, int wrap_width,
+                     TextDirection direction = TextDirection::Auto);
 
 /// Renders DrawText commands into textures, caching the most recent ones.
 class TextRenderer {
