@@ -1,0 +1,136 @@
+#include "game_host.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "core/management_app.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/build_config.h"
+#include "engine/platform/secure_prefs.h"
+#include "scenes/scenes.h"
+#include "services/services_script_statics.h"
+#include "services/simulated_services.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// When "GameScene" last finished loading in a process, to tell when it has run a frame.
+struct HostState {
+  bool game_scene_loaded = false;
+  std::uint64_t loaded_at_frame = 0;
+};
+
+fs::path ExecutableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+/// The store on disk in `data_dir`, opened with the build's password and salt.
+std::unique_ptr<engine::SecurePrefs> OpenStoreOnDisk(const fs::path& data_dir) {
+  try {
+    engine::BuildConfig config = engine::BuildConfig::Load(GameAssetsDir());
+    return std::make_unique<engine::SecurePrefs>(data_dir, std::string(engine::SecurePrefs::kDefaultFileName),
+                                                 config.GetString("secure_store.password"),
+                                                 config.GetString("secure_store.salt"));
+  } catch (const std::exception& e) {
+    std::cerr << "trundlewick: " << e.what() << "\n";
+    return nullptr;
+  }
+}
+
+bool Readable(const engine::SecurePrefs& prefs) {
+  auto source = prefs.source();
+  return source != engine::SecurePrefs::Source::kReset && source != engine::SecurePrefs::Source::kNoKey;
+}
+
+/// Until the games-services scripts read the cloud saved game during the loading scene, the
+/// host plays the outcome of that start-up read from the scenario's world: a signed-in player
+/// whose read succeeds finds the cloud string in `playerpref_data`.
+void PlayStartupCloudRead(const scenario::World& world) {
+  game::ServicesScriptStatics& services = game::ServicesScriptStatics::Current();
+  const std::string& store = game::ManagementApp::statics().installer_name;
+  if (!services.services_allow || store == "oppo" || store == "amazon") return;
+  if (!world.services_signin || world.services_read == "fail") {
+    services.services_run = 2;
+    return;
+  }
+  game::ManagementApp::statics().playerpref_data = world.services_cloud.value_or("");
+  services.services_run = 1;
+}
+
+}  // namespace
+
+fs::path GameAssetsDir() {
+  fs::path installed = ExecutableDir() / "assets";
+  std::error_code ec;
+  if (!installed.empty() && fs::is_directory(installed / "config", ec)) return installed;
+#ifdef TW_SOURCE_DIR
+  return fs::path(TW_SOURCE_DIR) / "assets";
+#else
+  return installed;
+#endif
+}
+
+scenario::Host GameHost() {
+  scenario::Host host;
+  host.start = [](engine::Runtime& runtime, const scenario::World& world, const fs::path& data_dir) {
+    engine::Runtime::MakeCurrent(&runtime);
+    runtime.device().data_dir = data_dir;
+    runtime.device().assets_dir = GameAssetsDir();
+
+    game::SimulatedServices& simulated = runtime.Statics<game::SimulatedServices>();
+    simulated.ads_fill = world.ads_fill;
+    simulated.ads_video = world.ads_video;
+    simulated.ads_consent = world.ads_consent;
+    simulated.services_signin = world.services_signin;
+    simulated.services_cloud = world.services_cloud;
+    simulated.services_read = world.services_read;
+    simulated.services_read_delay = world.services_read_delay;
+
+    runtime.scenes().AddSceneLoadedListener([&runtime](const std::string& name) {
+      HostState& state = runtime.Statics<HostState>();
+      state.game_scene_loaded = name == "GameScene";
+      state.loaded_at_frame = runtime.time().frameCount;
+    });
+    try {
+      game::StartProcess(runtime);
+    } catch (const std::exception& e) {
+      runtime.log().Write(std::string("the game could not start: ") + e.what());
+      std::cerr << "trundlewick: the game could not start: " << e.what() << "\n";
+      return;
+    }
+    PlayStartupCloudRead(world);
+  };
+
+  host.ready = [](engine::Runtime& runtime) {
+    const HostState& state = runtime.Statics<HostState>();
+    return state.game_scene_loaded && runtime.scenes().activeSceneName() == "GameScene" &&
+           runtime.time().frameCount > state.loaded_at_frame;
+  };
+
+  host.read_record = [](engine::Runtime* process, const fs::path& data_dir,
+                        const std::string& key) -> std::optional<std::string> {
+    if (process) {
+      const auto& prefs = process->Statics<game::ManagementAppStatics>().prefs;
+      if (prefs) return prefs->GetString(key);
+    }
+    auto prefs = OpenStoreOnDisk(data_dir);
+    if (!prefs || !Readable(*prefs)) return std::nullopt;
+    return prefs->GetString(key);
+  };
+
+  host.write_record = [](const fs::path& data_dir, const std::string& key, const std::string& value) {
+    auto prefs = OpenStoreOnDisk(data_dir);
+    if (!prefs) return false;
+    prefs->SetString(key, value);
+    return prefs->Save();
+  };
+  return host;
+}
+
+}  // namespace app

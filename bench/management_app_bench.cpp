@@ -1,0 +1,94 @@
+// The game manager's two costly operations.
+//  - AddMoney: one "AddMoney" job with a one-entry add table through ManagementApp.AddMoney, as
+//    the board commits a batch of lap earnings (worker thread, two 682-digit walks, the wait).
+//  - SetPlayerPrefData: a whole save of a started game scene (five records built and stored,
+//    joined, the store encrypted and written). The store lives on a memory file system
+//    (/dev/shm, else TW_BENCH_DIR or the temporary folder), so the disk sync costs nothing and
+//    the figure is the game's own work; SetPrefsRecords is the same without the store's write.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/management_app.h"
+#include "engine/backend/headless/headless_loop.h"
+#include "engine/core/runtime.h"
+#include "scenes/scenes.h"
+#include "services/services_script_statics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path MemoryFolder() {
+  fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  if (const char* chosen = std::getenv("TW_BENCH_DIR")) base = chosen;
+  std::string pattern = (base / "tw_manager_bench_XXXXXX").string();
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern;
+}
+
+void BM_ManagementAppAddMoney(benchmark::State& state) {
+  engine::Runtime runtime;
+  auto* manager = engine::GameObject::Create("pista2")->AddComponent<game::ManagementApp>();
+  game::ManagementApp::statics().StartNewGame();
+  const game::AddTable add{{"K", 1.2f}};
+  for (auto _ : state) benchmark::DoNotOptimize(manager->AddMoney(add, false));
+}
+BENCHMARK(BM_ManagementAppAddMoney)->Unit(benchmark::kMicrosecond);
+
+/// A started game scene with the introduction seen, its store in a memory folder.
+struct StartedGame {
+  StartedGame() : folder(MemoryFolder()) {
+    runtime.device().data_dir = folder;
+    runtime.device().assets_dir = fs::path(TW_SOURCE_DIR) / "assets";
+    game::StartProcess(runtime);
+    game::ManagementApp::statics().prefs->SetString("others", "GuideWelcome:1|GuideMerge:1|GuideRun:1");
+    engine::HeadlessLoop(runtime).RunUntil([&] { return runtime.scenes().activeSceneName() == "GameScene"; }, 600);
+    engine::HeadlessLoop(runtime).RunFrames(2);
+    manager = game::ManagementApp::Find();
+    game::ServicesScriptStatics::Current().services_run = 2;  // no games-services account
+  }
+  ~StartedGame() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  fs::path folder;
+  engine::Runtime runtime;
+  game::ManagementApp* manager = nullptr;
+};
+
+void BM_SetPlayerPrefData(benchmark::State& state) {
+  StartedGame game;
+  if (!game.manager) {
+    state.SkipWithError("the game scene did not start");
+    return;
+  }
+  for (auto _ : state) game.manager->SetPlayerPrefData();
+  state.counters["record_bytes"] = static_cast<double>(game::ManagementApp::statics().playerpref_data.size());
+}
+BENCHMARK(BM_SetPlayerPrefData)->Unit(benchmark::kMicrosecond);
+
+void BM_SetPrefsRecords(benchmark::State& state) {
+  StartedGame game;
+  if (!game.manager) {
+    state.SkipWithError("the game scene did not start");
+    return;
+  }
+  game::ManagementApp& m = *game.manager;
+  for (auto _ : state) {
+    std::string joined = m.SetPrefsMoto();
+    joined += '#' + m.SetPrefsSlot();
+    joined += '#' + m.SetPrefsMoney();
+    joined += '#' + m.SetPrefsOthers();
+    joined += '#' + m.SetPrefsServices();
+    benchmark::DoNotOptimize(joined.data());
+  }
+}
+BENCHMARK(BM_SetPrefsRecords)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

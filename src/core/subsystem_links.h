@@ -1,0 +1,77 @@
+// What the game manager asks of the subsystems built around it (the board, the turbo, the ads
+// controller, the games service, the level and alert displays, ...). Each subsystem fills its
+// entries for the process when it is set up; an entry left empty means that subsystem is not in
+// this build, and the step that uses it does nothing, as a missing scene object would.
+//
+// The entries never hold a pointer to a scene object or script: a subsystem finds its own
+// objects when called, so a filled entry stays valid across scene loads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class ManagementApp;
+
+/// A board moto of the board's registry, as money per second sees it.
+struct BoardMotoEarning {
+  bool running = false;                // it has a running copy on the track
+  float revenue_persec_amount = 0;     // its per-second revenue ...
+  std::string revenue_persec_letter;   // ... in this letter
+};
+
+struct ManagementLinks {
+  // ---- board (Inventory) ----
+  /// The board motos of the registry `motos`, in registry order.
+  std::function<std::vector<BoardMotoEarning>()> board_motos;
+  /// The board set-up at scene start: slot objects, motos and running copies from the slot
+  /// tables, then the progress bar.
+  std::function<void(ManagementApp&)> set_up_board;
+  /// The restart: empties the moto registry and clears "active", "moto_id" and "box" of every
+  /// slot position.
+  std::function<void()> clear_board;
+  /// `Allocate`(moto, box kind, letter, price, queue, priority) → placed or queued.
+  std::function<bool(const std::string& moto_name, const std::string& box_name, const std::string& letter,
+                     float price, bool queue, bool priority)>
+      allocate;
+
+  // ---- turbo (Turbo on "Button_Turbo") ----
+  /// `ApplyTurboTime`(seconds).
+  std::function<void(float seconds)> apply_turbo_time;
+  /// The restart sets the turbo's remaining time `time_amount` to 0.
+  std::function<void()> reset_turbo_time;
+
+  // ---- advertising (AdsMediation.instance) ----
+  std::function<void()> show_banner;
+
+  // ---- games service (ServicesScript / GoogleServicesScript) ----
+  /// `ReportScore`(score, leaderboard identifier).
+  std::function<void(std::int64_t score, const std::string& leaderboard)> report_score;
+  /// `OpenSave`(saving): starts a cloud transfer that clears `services_is_running` when it ends.
+  std::function<void(bool saving)> open_save;
+
+  // ---- panels and scripts the scene start opens ----
+  /// Hands the offline minutes to the script of "Panel_Bonification" before it is activated.
+  std::function<void(engine::GameObject& panel, int minutes)> set_bonification_minutes;
+  /// Attaches the animated introduction `AnimatedInit` to the manager's object.
+  std::function<void(engine::GameObject& manager_object)> attach_animated_init;
+
+  // ---- displays and alerts that are operations of the manager defined with their subsystem ----
+  std::function<void(ManagementApp&)> DisplayLevel;
+  std::function<void(ManagementApp&)> DisplayEarning;
+  std::function<void(ManagementApp&)> DisplaySpeed;
+  std::function<void(ManagementApp&)> DisplayDiscount;
+  std::function<void(ManagementApp&, engine::GameObject& target)> TransformPosition;
+  std::function<void(ManagementApp&)> SetFidelityAlert;
+  std::function<void(ManagementApp&)> SetFlagAlert;
+  std::function<void(ManagementApp&)> SetRouletteAlert;
+};
+
+}  // namespace game

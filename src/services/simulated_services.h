@@ -1,0 +1,26 @@
+// How the simulated outside services of this process behave: the ad network, the consent
+// service and the games service with its cloud saved game. Set by whoever starts the process
+// (the scenario host, the command line); the simulated services read it when they are made.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/runtime.h"
+
+namespace game {
+
+struct SimulatedServices {
+  bool ads_fill = true;                      // banners, interstitials and rewarded videos available
+  std::string ads_video = "watched";         // how rewarded videos end: watched | closed | failed
+  std::string ads_consent = "not-needed";    // consent answer: needed | not-needed | fail
+  bool services_signin = false;              // the games-services sign-in succeeds
+  std::optional<std::string> services_cloud; // the cloud saved game's content (none: no saved game)
+  std::string services_read = "ok";          // how the cloud read ends: ok | fail | delay
+  double services_read_delay = 0;            // seconds, for "delay"
+
+  /// The settings of the current process.
+  static SimulatedServices& Current() { return engine::Runtime::Current().Statics<SimulatedServices>(); }
+};
+
+}  // namespace game

@@ -1,0 +1,96 @@
+// The game manager's money entry points: each runs a money job, refuses what cannot be done
+// without touching the tables, and refreshes the counters it owns.
+#include <gtest/gtest.h>
+
+#include "core/management_app.h"
+#include "engine/ui/ui.h"
+#include "game_process.h"
+
+namespace game {
+namespace {
+
+class MoneyEntryPoints : public ::testing::Test {
+ protected:
+  MoneyEntryPoints() {
+    engine::GameObject* canvas = engine::CreateUiObject("Canvas", nullptr);
+    canvas->AddComponent<engine::Canvas>();
+    money_ = engine::CreateUiObject("display_money", canvas)->AddComponent<engine::Text>();
+    persec_ = engine::CreateUiObject("display_money_persec", canvas)->AddComponent<engine::Text>();
+    m.statics().StartNewGame();
+  }
+  std::string Balance() { return MoneyText(m.statics().money_letters, m.statics().final_letters); }
+  std::string Total() { return MoneyText(m.statics().money_letters_total, m.statics().final_letters); }
+
+  testing::DetachedManager m;
+  engine::Text* money_ = nullptr;
+  engine::Text* persec_ = nullptr;
+};
+
+TEST_F(MoneyEntryPoints, AddAndRemoveChangeTheBalanceAndItsCounter) {
+  EXPECT_TRUE(m->AddMoney({{"K", 1.2f}}, false));
+  EXPECT_EQ(Balance(), "21.200 K");
+  EXPECT_EQ(money_->text, "");  // not refreshed: the money particle does it on arrival
+  EXPECT_TRUE(m->AddMoney({{"", 1500}}, true));
+  EXPECT_EQ(money_->text, "22.700 K");
+  EXPECT_EQ(Total(), "22.700 K");
+
+  EXPECT_TRUE(m->RemoveMoney("K", 2.7f));
+  EXPECT_EQ(money_->text, "20.000 K");
+  EXPECT_EQ(Total(), "22.700 K");  // only adding changes the total
+}
+
+TEST_F(MoneyEntryPoints, RefusedJobsLeaveTheTablesAsTheyWere) {
+  EXPECT_FALSE(m->RemoveMoney("K", 20.5f));  // more than the balance
+  EXPECT_EQ(Balance(), "20.000 K");
+  EXPECT_EQ(money_->text, "20.000 K");
+  EXPECT_FALSE(m->AddMoney({{"K", 1}, {"XYZ", 3}}, true));  // a letter outside the sequence
+  EXPECT_EQ(Balance(), "20.000 K");
+  EXPECT_EQ(Total(), "20.000 K");
+  EXPECT_FALSE(m->RemoveMoneyPerSec("", 1));  // no income to take from
+  EXPECT_TRUE(m.Logged("RemoveMoney failed"));
+
+  // A kind the jobs do not know ends at once instead of leaving the caller waiting.
+  ManagementApp::JobOutcome outcome = m->ExecuteJob("Nope", JobParameters::WithPrice("K", 1));
+  EXPECT_TRUE(outcome.failed);
+  EXPECT_FALSE(outcome.result);
+  EXPECT_TRUE(m.Logged("default"));
+
+  EXPECT_TRUE(m->ExecuteJob(job_kind::kCheckPrice, JobParameters::WithPrice("K", 20)).result);
+  EXPECT_FALSE(m->ExecuteJob(job_kind::kCheckPrice, JobParameters::WithPrice("K", 20.001f)).result);
+}
+
+TEST_F(MoneyEntryPoints, IncomeComesFromTheRunningMotosOfTheBoard) {
+  std::vector<BoardMotoEarning> board = {
+      {true, 12.7f, ""},    // 12 a second: the fraction of a unit rate is lost
+      {true, 0.8f, "K"},    // 800
+      {false, 5, "M"},      // not running
+      {true, 1, "BAD"},     // a letter outside the sequence: left out, the others still count
+  };
+  m.statics().links.board_motos = [&] { return board; };
+  m->SetMoneyPerSec();
+  EXPECT_EQ(persec_->text, "812 /sec");
+  EXPECT_TRUE(m.Logged("unknown letter \"BAD\""));
+
+  m->earning_factor = 2;
+  m->velocity_factor = 1.25f;
+  m->SetMoneyPerSec();  // 12.7 × 2.5 = 31.75 → 31; 0.8 K × 2.5 = 2 K
+  EXPECT_EQ(persec_->text, "2.031 K /sec");
+
+  EXPECT_TRUE(m->AddMoneyPerSec("K", 1.5f));
+  EXPECT_EQ(persec_->text, "3.531 K /sec");
+  EXPECT_TRUE(m->RemoveMoneyPerSec("K", 3.5f));
+  EXPECT_EQ(persec_->text, "31 /sec");
+
+  board.clear();  // an empty board earns nothing
+  m->SetMoneyPerSec();
+  EXPECT_EQ(persec_->text, "0 /sec");
+}
+
+TEST_F(MoneyEntryPoints, WithoutABoardTheIncomeIsZero) {
+  m->SetMoneyPerSec();
+  EXPECT_EQ(persec_->text, "0 /sec");
+  EXPECT_EQ(m.statics().money_persec_letters.size(), 682u);
+}
+
+}  // namespace
+}  // namespace game

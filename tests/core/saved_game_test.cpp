@@ -1,0 +1,480 @@
+// The five saved records: how they are written, read back, repaired and chosen between the
+// device and the cloud, and what a damaged record does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/management_app.h"
+#include "core/number_text.h"
+#include "game_process.h"
+#include "services/services_script_statics.h"
+
+namespace game {
+namespace {
+
+using testing::DetachedManager;
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t at = text.find(sep, start);
+    out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return out;
+    start = at + 1;
+  }
+}
+
+std::size_t CountPrefix(const std::vector<std::string>& items, const std::string& prefix, bool exclude_total) {
+  return static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [&](const std::string& i) {
+    return i.rfind(prefix, 0) == 0 && !(exclude_total && i.rfind("MoneySaveTotal", 0) == 0);
+  }));
+}
+
+/// A manager with the whole new-game state, as the scene start leaves it with empty records.
+void NewGame(ManagementApp& m) {
+  m.FillMotoCatalogue();
+  m.ReadPrefsMoto("");
+  m.CompleteMotoTables();
+  m.ReadPrefsSlot("");
+  m.ReadPrefsMoney("");
+  m.CompleteEquipment();
+  m.CompleteGuide();
+  m.CompleteFidelityDays();
+}
+
+// ---- writing ------------------------------------------------------------------------------------
+
+TEST(SavedGameRecords, NewGameRecordsHaveTheirExactForm) {
+  DetachedManager m;
+  NewGame(*m);
+
+  const std::string money = m->BuildPrefsMoney();
+  EXPECT_EQ(money.rfind("MoneySave:0|MoneySaveK:20|MoneySaveM:0|", 0), 0u) << money.substr(0, 60);
+  const auto money_items = Split(money, '|');
+  EXPECT_EQ(CountPrefix(money_items, "MoneySave", true), 682u);
+  EXPECT_EQ(CountPrefix(money_items, "MoneySaveTotal", false), 682u);
+  EXPECT_EQ(money_items[682], "MoneySaveTotal:0");
+  EXPECT_EQ(money_items[683], "MoneySaveTotalK:20");
+  EXPECT_EQ(money_items.back(), "MoneySaveTotalZZ:0");  // no '|' after the last item
+
+  const std::string moto = m->BuildPrefsMoto();
+  EXPECT_EQ(moto.rfind("Moto1Status:2|Moto1Letter:|Moto1Price:300|Moto2Status:0|Moto2Letter:|Moto2Price:600|"
+                       "Moto3Status:0|Moto3Letter:K|Moto3Price:1.2|",
+                       0),
+            0u);
+  EXPECT_EQ(Split(moto, '|').size(), 42u * 3);
+  EXPECT_NE(moto.find("Moto12Price:614.4|"), std::string::npos);
+  const std::string tail = "|Moto42Status:0|Moto42Letter:T|Moto42Price:659.7";
+  EXPECT_EQ(moto.substr(moto.size() - tail.size()), tail);
+
+  const auto slot = Split(m->BuildPrefsSlot(), '|');
+  ASSERT_EQ(slot.size(), 15u * 8 + 10);
+  EXPECT_EQ(slot[0], "Slot1Status:1");
+  EXPECT_EQ(slot[1], "Slot1Moto:");
+  EXPECT_EQ(slot[2], "Slot1MotoRunning:0");
+  EXPECT_EQ(slot[7], "Slot1MotoPercentage:0");
+  EXPECT_EQ(slot[16], "Slot3Status:1");
+  EXPECT_EQ(slot[24], "Slot4Status:0");
+  EXPECT_EQ(slot[120], "Line1Status:1");
+  EXPECT_EQ(slot[122], "Line3Status:1");
+  EXPECT_EQ(slot[123], "Line4Status:0");
+  EXPECT_EQ(slot[129], "Line10Status:0");
+
+  const auto others = Split(m->BuildPrefsOthers(), '|');
+  ASSERT_EQ(others.size(), 34u + 7 + 27 + 34);
+  EXPECT_EQ(others[0], "VelocityFactor:1");
+  EXPECT_EQ(others[3].rfind("TotalMinutes:", 0), 0u);
+  EXPECT_EQ(others[10], "LastBuyed:Moto1");
+  EXPECT_EQ(others[27], "ExchangeLine1:True");
+  EXPECT_EQ(others[33], "LastConnectionDate:");
+  EXPECT_EQ(others[34], "FidelityDay1:0");
+  EXPECT_EQ(others[41], "EquipmentSpeed1:0");
+  EXPECT_EQ(others[43], "EquipmentDiscount1:0");
+  EXPECT_EQ(others[68], "GuideWelcome:0");
+  EXPECT_EQ(others.back(), "GuideMeteorology5:0");
+
+  m.statics().play_time = 500.5;
+  EXPECT_EQ(ManagementApp::BuildPrefsServices(), "ServicesAllow:True|PlayTime:500.5|Ads:True");
+}
+
+TEST(SavedGameRecords, TotalMinutesCountsFromThePreviousNewYear) {
+  // 2025 has 365 days: on 1 January 2026 at 01:30 the count is a year and 90 minutes.
+  EXPECT_EQ(MinutesSincePreviousNewYear(engine::FromParts(2026, 1, 1, 1, 30, 59)), 365 * 1440 + 90);
+  EXPECT_EQ(MinutesSincePreviousNewYear(engine::FromParts(2025, 3, 1)), (366 + 31 + 28) * 1440);  // 2024 is leap
+}
+
+TEST(SavedGameRecords, MinutesAwayAreRightAcrossNewYear) {
+  struct Case {
+    const char* what;
+    engine::UtcTime saved_at, read_at;
+    int minutes;
+  } cases[] = {
+      {"same day", engine::FromParts(2026, 6, 1, 10, 0, 0), engine::FromParts(2026, 6, 1, 11, 30, 20), 90},
+      {"over New Year", engine::FromParts(2026, 12, 31, 23, 0, 0), engine::FromParts(2027, 1, 1, 1, 0, 0), 120},
+      {"over New Year after a leap year", engine::FromParts(2025, 12, 31, 23, 30, 0),
+       engine::FromParts(2026, 1, 1, 0, 15, 0), 45},
+      {"over New Year, a month away", engine::FromParts(2026, 12, 15), engine::FromParts(2027, 1, 14), 30 * 1440},
+      {"clock set back", engine::FromParts(2026, 6, 1, 10, 10, 0), engine::FromParts(2026, 6, 1, 10, 0, 0), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MinutesSinceSave(MinutesSincePreviousNewYear(c.saved_at), c.read_at), c.minutes) << c.what;
+  }
+  // Counts no save can hold give no overflow and no negative minutes.
+  EXPECT_EQ(MinutesSinceSave(std::numeric_limits<int>::max(), engine::FromParts(2026, 6, 1)), 0);
+  EXPECT_GE(MinutesSinceSave(std::numeric_limits<int>::min(), engine::FromParts(2026, 6, 1)), 0);
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+TEST(SavedGameRecords, WrittenRecordsReadBackToTheSameState) {
+  DetachedManager a;
+  NewGame(*a);
+  a->moto_status["Moto3Status"] = 1;
+  a->moto_status["Moto4Status"] = 3;
+  a->moto_price["Moto1Price"] = 345.6f;
+  a->slot_status["Slot5Status"] = 1;
+  a->slot_moto["Slot5Moto"] = "Moto7";
+  a->slot_moto_running["Slot5MotoRunning"] = 1;
+  a->slot_moto_percentage["Slot5MotoPercentage"] = 0.4375f;
+  a->line_status["Line4Status"] = 1;
+  ASSERT_TRUE(a->AddMoney({{"M", 3.5f}, {"", 12}}, false));
+  a->velocity_factor = 1.25f;
+  a->last_buyed = "Moto7";
+  a->screws_save = 42;
+  a->merges_done = 1234;
+  a->exchange_slot2 = false;
+  a->last_connection_date = "12/22/2026";
+  a->guide["GuideWelcome"] = 1;
+  a->fidelity_reward_status["FidelityDay3"] = 2;
+  a->equipment["EquipmentEarning4"] = 1;
+  a.statics().settings_music = 0;
+  const std::string moto = a->BuildPrefsMoto(), slot = a->BuildPrefsSlot(), money = a->BuildPrefsMoney(),
+                    others = a->BuildPrefsOthers();
+
+  DetachedManager b;
+  b->FillMotoCatalogue();
+  b->ReadPrefsMoto(moto);
+  b->CompleteMotoTables();
+  b->ReadPrefsSlot(slot);
+  b->ReadPrefsMoney(money);
+  b->ReadPrefsOthers(others, engine::Runtime::Current().Now());
+  b->CompleteEquipment();
+  b->CompleteGuide();
+  b->CompleteFidelityDays();
+  EXPECT_EQ(b->BuildPrefsMoto(), moto);
+  EXPECT_EQ(b->BuildPrefsSlot(), slot);
+  EXPECT_EQ(b->BuildPrefsMoney(), money);
+  EXPECT_EQ(b->BuildPrefsOthers(), others);
+  EXPECT_EQ(b->video_moto, "Moto4");
+  EXPECT_EQ(MoneyText(b.statics().money_letters, b.statics().final_letters), "3.520 M");
+  EXPECT_EQ(b.statics().settings_music, 0);
+  EXPECT_EQ(b->last_buyed, "Moto7");
+}
+
+TEST(SavedGameRecords, CatalogueCompletesWhatARecordLacks) {
+  DetachedManager m;
+  m->FillMotoCatalogue();
+  // An older catalogue without Moto42, and a screws price that must not count.
+  std::string record;
+  for (int n = 1; n <= 41; ++n) record += "Moto" + FormatInt(n) + "Status:" + (n == 5 || n == 9 ? "3" : "0") + "|";
+  record += "Moto1Screws:999";
+  m->ReadPrefsMoto(record);
+  m->CompleteMotoTables();
+  EXPECT_EQ(m->moto_status["Moto42Status"], 0);
+  EXPECT_EQ(m->moto_letter["Moto42Letter"], "T");
+  EXPECT_FLOAT_EQ(m->moto_price["Moto42Price"], 659.7f);
+  EXPECT_EQ(m->moto_screws["Moto42Screws"], 30);
+  EXPECT_EQ(m->moto_screws["Moto1Screws"], 0);
+  EXPECT_EQ(m->video_moto, "Moto9");  // the last model offered for a video wins
+}
+
+TEST(SavedGameRecords, CatalogueFollowsThePriceRule) {
+  // 300 × 2^(n − 1) in the largest letter that keeps it at 1 or more, cut to two decimals;
+  // screws 0 for the first model, then 6 to 30.
+  const char* letters[] = {"", "K", "M", "B", "T"};
+  int previous_screws = 0;
+  for (int n = 1; n <= kCatalogueSize; ++n) {
+    const CatalogueMoto& m = Catalogue()[static_cast<std::size_t>(n - 1)];
+    EXPECT_EQ(m.name, "Moto" + FormatInt(n));
+    EXPECT_EQ(m.status, n == 1 ? 2 : 0);
+    double price = 300.0 * std::pow(2.0, n - 1);
+    int letter = 0;
+    while (price >= 1000) {
+      price /= 1000;
+      ++letter;
+    }
+    EXPECT_EQ(m.letter, letters[letter]) << m.name;
+    EXPECT_NEAR(*ParseDouble(m.price), std::floor(price * 100 + 1e-9) / 100, 1e-9) << m.name;
+    EXPECT_GE(m.screws, previous_screws);
+    EXPECT_LE(m.screws, 30);
+    previous_screws = m.screws;
+  }
+  EXPECT_EQ(Catalogue()[1].screws, 6);
+  EXPECT_EQ(Catalogue()[22].screws, 30);
+}
+
+TEST(SavedGameRecords, StatusRepairOfOlderSaves) {
+  struct Case {
+    const char* highest_saved;
+    std::vector<std::pair<const char*, int>> expected;
+    const char* free_box;
+    const char* rewarded_box;
+    const char* money_box;
+  } cases[] = {
+      {"Moto21", {{"Moto21", 1}, {"Moto18", 1}, {"Moto15", 2}, {"Moto16", 3}, {"Moto19", 4}, {"Moto20", 1}},
+       "Moto10", "Moto14", "Moto19"},
+      {"Moto23", {{"Moto23", 1}, {"Moto20", 1}, {"Moto17", 2}, {"Moto16", 2}, {"Moto18", 3}, {"Moto21", 4}},
+       "Moto12", "Moto16", "Moto21"},
+      {"Moto28", {{"Moto28", 1}, {"Moto24", 1}, {"Moto20", 2}, {"Moto16", 2}, {"Moto21", 3}, {"Moto25", 4}},
+       "Moto15", "Moto19", "Moto25"},
+      // No repair below Moto18 or above Moto28.
+      {"Moto17", {{"Moto17", 1}, {"Moto15", 1}, {"Moto16", 1}}, "Moto1", "Moto1", "Moto1"},
+      {"Moto29", {{"Moto29", 1}, {"Moto15", 1}, {"Moto16", 1}}, "Moto1", "Moto1", "Moto1"},
+  };
+  for (const Case& c : cases) {
+    DetachedManager m;
+    m->FillMotoCatalogue();
+    // Every model up to the highest discovered (status 1), whatever the repair overwrites.
+    std::string record;
+    for (int n = 1;; ++n) {
+      const std::string name = "Moto" + FormatInt(n);
+      record += name + "Status:1|";
+      if (name == c.highest_saved) break;
+    }
+    m->ReadPrefsMoto(record);
+    const std::string highest = m->CompleteMotoTables();
+    EXPECT_EQ(highest, c.highest_saved);
+    m->RepairMotoStatus(highest);
+    for (const auto& [moto, status] : c.expected)
+      EXPECT_EQ(m->moto_status[std::string(moto) + "Status"], status) << c.highest_saved << " " << moto;
+    EXPECT_EQ(m->free_box, c.free_box) << c.highest_saved;
+    EXPECT_EQ(m->rewarded_box, c.rewarded_box) << c.highest_saved;
+    EXPECT_EQ(m->money_box, c.money_box) << c.highest_saved;
+
+    // A saved box content counts only where the repair left "Moto1".
+    m->ReadPrefsOthers("FreeBox:Moto5|MoneyBox:Moto6", engine::Runtime::Current().Now());
+    EXPECT_EQ(m->free_box, std::string(c.free_box) == "Moto1" ? "Moto5" : c.free_box);
+    EXPECT_EQ(m->money_box, std::string(c.money_box) == "Moto1" ? "Moto6" : c.money_box);
+  }
+}
+
+TEST(SavedGameRecords, HighestDiscoveredModelIgnoresZeroStatuses) {
+  DetachedManager m;
+  m->FillMotoCatalogue();
+  m->ReadPrefsMoto("Moto21Status:2|Moto22Status:0|Moto30Status:0");
+  EXPECT_EQ(m->CompleteMotoTables(), "Moto21");
+  DetachedManager empty;
+  empty->FillMotoCatalogue();
+  empty->ReadPrefsMoto("");
+  EXPECT_EQ(empty->CompleteMotoTables(), "");  // the catalogue's own statuses do not count
+}
+
+TEST(SavedGameRecords, EquipmentRepair) {
+  struct Case {
+    const char* record;
+    float velocity, earning;
+  } cases[] = {
+      {"VelocityFactor:1.9|EquipmentSpeed9:1", 1.5f, 1.0f},
+      {"VelocityFactor:1.9|EquipmentSpeed9:0", 1.9f, 1.0f},
+      {"VelocityFactor:1.9", 1.9f, 1.0f},
+      {"VelocityFactor:1.85|EquipmentSpeed9:1", 1.85f, 1.0f},
+      {"EarningFactor:1.9|EquipmentEarning9:1", 1.0f, 2.5f},
+      {"EarningFactor:1.9|EquipmentEarning9:0|VelocityFactor:1.9|EquipmentSpeed9:1", 1.5f, 1.9f},
+  };
+  for (const Case& c : cases) {
+    DetachedManager m;
+    m->ReadPrefsOthers(c.record, engine::Runtime::Current().Now());
+    m->CompleteEquipment();
+    EXPECT_FLOAT_EQ(m->velocity_factor, c.velocity) << c.record;
+    EXPECT_FLOAT_EQ(m->earning_factor, c.earning) << c.record;
+    EXPECT_EQ(m->equipment.size(), 27u) << c.record;
+  }
+}
+
+TEST(SavedGameRecords, OthersRecordSetsItsFields) {
+  DetachedManager m;
+  m->ReadPrefsOthers(
+      "LastBuyed:Moto7|Level:12|LevelProgress:0.25|ScrewsSaveTotal:1234|ExchangeSlot1:False|SettingsSounds:0|"
+      "RoulettePendingVideos:1|LastConnectionDate:1/5/2026|GuideWelcome:1|FidelityDay2:1|EquipmentOld:1|Unknown:5",
+      engine::Runtime::Current().Now());
+  EXPECT_EQ(m->last_buyed, "Moto7");
+  EXPECT_EQ(m->level, 12);
+  EXPECT_FLOAT_EQ(m->level_progress, 0.25f);
+  EXPECT_DOUBLE_EQ(m->screws_save_total, 1234);
+  EXPECT_FALSE(m->exchange_slot1);
+  EXPECT_EQ(m.statics().settings_sounds, 0);
+  EXPECT_EQ(m->roulette_pending_videos, 1);
+  EXPECT_EQ(m->last_connection_date, "01/05/2026");
+  EXPECT_EQ(m->GuideFlag("GuideWelcome"), 1);
+  EXPECT_EQ(m->fidelity_reward_status["FidelityDay2"], 1);
+  EXPECT_EQ(m->equipment["EquipmentOld"], 1);  // entries outside the lists stay in the tables
+  EXPECT_EQ(m->total_minutes, 0);              // no TotalMinutes item: nothing away
+}
+
+TEST(SavedGameRecords, ServicesRecordBeforeTheFirstScene) {
+  DetachedManager m;
+  ManagementApp::ReadPrefsServices("ServicesAllow:False|PlayTime:812.25|Ads:False|Other:1");
+  EXPECT_FALSE(ServicesScriptStatics::Current().services_allow);
+  EXPECT_DOUBLE_EQ(m.statics().play_time, 812.25);
+  EXPECT_FALSE(m.statics().ads);
+}
+
+// ---- damaged records -------------------------------------------------------------------------------
+
+TEST(SavedGameRecords, DamagedMotoRecordKeepsItsGoodItems) {
+  DetachedManager m;
+  m->FillMotoCatalogue();
+  m->ReadPrefsMoto(
+      "Moto1Status:2|garbage||Moto2Status:x|Moto3Status:9|Moto2Status:1|Moto2Status:4|Moto4Letter:QQQ|"
+      "Moto5Price:-1|Moto6Price:NaN|Moto7Price:2.5|Moto8Letter:AB|:|Moto9Status:");
+  m->CompleteMotoTables();
+  EXPECT_EQ(m->moto_status["Moto1Status"], 2);
+  EXPECT_EQ(m->moto_status["Moto2Status"], 1);  // the first readable value of a repeated item
+  EXPECT_EQ(m->moto_status["Moto3Status"], 0);  // not a status: the catalogue's
+  EXPECT_EQ(m->moto_status["Moto9Status"], 0);
+  EXPECT_EQ(m->moto_letter["Moto4Letter"], "K");
+  EXPECT_FLOAT_EQ(m->moto_price["Moto5Price"], 4.8f);
+  EXPECT_FLOAT_EQ(m->moto_price["Moto6Price"], 9.6f);
+  EXPECT_FLOAT_EQ(m->moto_price["Moto7Price"], 2.5f);
+  EXPECT_EQ(m->moto_letter["Moto8Letter"], "AB");
+  EXPECT_TRUE(m.Logged("item without ':' skipped: garbage"));
+  EXPECT_TRUE(m.Logged("Moto3Status:9 skipped (not a status 0..4)"));
+  EXPECT_TRUE(m.Logged("Moto2Status:4 skipped (repeated item)"));
+}
+
+TEST(SavedGameRecords, DamagedMoneyRecord) {
+  struct Case {
+    const char* record;
+    const char* balance;
+    const char* total;
+    const char* log;
+  } cases[] = {
+      // A digit above 999 carries, a negative one reads as 0, unknown letters and bad numbers go.
+      {"MoneySave:5|MoneySaveK:1500|MoneySaveM:-3|MoneySaveXYZ:4|MoneySaveB:abc|MoneySaveTotalK:7", "1.500 M",
+       "7.000 K", "MoneySaveXYZ:4 skipped (not a letter of the letter sequence)"},
+      // A letter missing from the record does not move the higher ones down.
+      {"MoneySave:0|MoneySaveM:3|MoneySaveTotalM:3", "3.000 M", "3.000 M", ""},
+      // Listed in another order, digits still mean what their letters say.
+      {"MoneySaveB:2|MoneySaveK:7|MoneySave:0", "2.000 B", "0", ""},
+      // Nothing readable: a new game's money, not an empty sequence.
+      {"MoneySaveTotalK:5|junk", "20.000 K", "20.000 K", "no readable balance"},
+      {"MoneySave:1|MoneySave:2", "1", "0", "MoneySave:2 skipped (repeated item)"},
+  };
+  for (const Case& c : cases) {
+    DetachedManager m;
+    m->ReadPrefsMoney(c.record);
+    const ManagementAppStatics& s = m.statics();
+    EXPECT_EQ(s.final_letters.size(), 682u) << c.record;
+    EXPECT_EQ(MoneyText(s.money_letters, s.final_letters), c.balance) << c.record;
+    EXPECT_EQ(MoneyText(s.money_letters_total, s.final_letters), c.total) << c.record;
+    EXPECT_EQ(s.money_persec_letters.size(), 682u);
+    for (int d : s.money_letters.digits()) EXPECT_TRUE(d >= 0 && d <= 999) << c.record;
+    if (*c.log) {
+      EXPECT_TRUE(m.Logged(c.log)) << c.record;
+    }
+  }
+}
+
+TEST(SavedGameRecords, DamagedSlotRecordTakesNewGameValuesForWhatIsMissing) {
+  DetachedManager m;
+  m->ReadPrefsSlot(
+      "Slot1Status:2|Slot2Moto:|Slot2MotoRunning:1|Slot4Status:1|Slot4Moto:Moto77|Slot5Status:1|Slot5Moto:Moto7|"
+      "Slot5MotoRunning:1|Slot5MotoPositionX:1e40|Line2Status:0|Line11Status:1");
+  EXPECT_EQ(m->slot_status["Slot1Status"], 1);       // bad value: the new-game value
+  EXPECT_EQ(m->slot_moto_running["Slot2MotoRunning"], 0);  // nothing to run on slot 2
+  EXPECT_EQ(m->slot_status["Slot4Status"], 1);
+  EXPECT_EQ(m->slot_moto["Slot4Moto"], "");          // not a model of the catalogue
+  EXPECT_EQ(m->slot_moto["Slot5Moto"], "Moto7");
+  EXPECT_EQ(m->slot_moto_running["Slot5MotoRunning"], 1);
+  EXPECT_FLOAT_EQ(m->slot_moto_position_x["Slot5MotoPositionX"], 0);
+  EXPECT_EQ(m->line_status["Line2Status"], 0);
+  EXPECT_EQ(m->line_status["Line3Status"], 1);
+  for (int i = 1; i <= 15; ++i) EXPECT_TRUE(m->slot_status.count("Slot" + FormatInt(i) + "Status"));
+  EXPECT_TRUE(m.Logged("missing entries take their new-game values"));
+}
+
+TEST(SavedGameRecords, DamagedOthersRecordKeepsItsGoodItems) {
+  DetachedManager m;
+  m->ReadPrefsOthers(
+      "TotalMinutes:abc|Level:5|LevelProgress:x|LastBuyed:Moto99|LastConnectionDate:13/45/2026|SettingsMusic:7|"
+      "VelocityFactor:Infinity|ScrewsSave:12|ExchangeLine1:maybe|GuideMerge:one|GuideRun:1|broken",
+      engine::Runtime::Current().Now());
+  EXPECT_EQ(m->level, 5);
+  EXPECT_FLOAT_EQ(m->level_progress, 0);
+  EXPECT_EQ(m->last_buyed, "Moto1");
+  EXPECT_FALSE(m->last_connection_date.has_value());
+  EXPECT_EQ(m.statics().settings_music, 1);
+  EXPECT_FLOAT_EQ(m->velocity_factor, 1);
+  EXPECT_EQ(m->screws_save, 12);
+  EXPECT_TRUE(m->exchange_line1);
+  EXPECT_EQ(m->GuideFlag("GuideMerge"), 0);
+  EXPECT_EQ(m->GuideFlag("GuideRun"), 1);
+  EXPECT_EQ(m->total_minutes, 0);
+}
+
+// ---- record syntax --------------------------------------------------------------------------------
+
+TEST(SavedGameRecords, ItemNamesSplitLikeThePattern) {
+  struct Case {
+    const char* name;
+    bool matches;
+    const char *word, *number, *field;
+  } cases[] = {
+      {"Moto12Price", true, "Moto", "12", "Price"},
+      {"Slot3MotoRunning", true, "Slot", "3", "MotoRunning"},
+      {"Line10Status", true, "Line", "10", "Status"},
+      {"Moto1Status2", true, "Moto", "1", "Status"},
+      {"Moto1", false, "", "", ""},
+      {"12Status", false, "", "", ""},
+      {"MotoStatus", false, "", "", ""},
+      {"", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    auto parts = MatchItemName(c.name);
+    ASSERT_EQ(parts.has_value(), c.matches) << c.name;
+    if (!parts) continue;
+    EXPECT_EQ(parts->word, c.word);
+    EXPECT_EQ(parts->number, c.number);
+    EXPECT_EQ(parts->field, c.field);
+  }
+}
+
+TEST(SavedGameRecords, ChoosingBetweenDeviceAndCloud) {
+  const std::string four = "Moto1Status:2#Slot1Status:1#MoneySave:0|MoneySaveK:99#Level:3";
+  struct Case {
+    std::string cloud;
+    double device_play_time;
+    bool takes_cloud;
+    const char* log;
+  } cases[] = {
+      {"", 500.5, false, "get local save data"},
+      {four + "#ServicesAllow:True|PlayTime:800|Ads:True", 500.5, true, "get cloud save data"},
+      {four + "#ServicesAllow:True|PlayTime:800|Ads:True", 800, false, "get local save data 2"},
+      {four + "#ServicesAllow:True|PlayTime:800|Ads:True", 800.5, false, "get local save data 2"},
+      {"####PlayTime:1", 0, true, "get cloud save data"},
+      {"a#b#c#ServicesAllow:True|PlayTime:800", 0, false, "records instead of 5"},
+      {four + "#ServicesAllow:True|Ads:True", 0, false, "no readable PlayTime"},
+      {four + "#PlayTime:soon", 0, false, "no readable PlayTime"},
+      {four + "#PlayTime:NaN", 0, false, "no readable PlayTime"},
+      {four + "#PlayTime:800#extra", 0, false, "records instead of 5"},
+  };
+  for (const Case& c : cases) {
+    DetachedManager m;
+    SaveSourceChoice choice = ChooseSaveSource(c.cloud, c.device_play_time);
+    EXPECT_EQ(choice.cloud, c.takes_cloud) << c.cloud;
+    EXPECT_TRUE(m.Logged(c.log)) << c.cloud;
+    if (choice.cloud && c.cloud.rfind("Moto1", 0) == 0) {
+      ASSERT_EQ(choice.records.size(), 4u);
+      EXPECT_EQ(choice.records[2], "MoneySave:0|MoneySaveK:99");
+      EXPECT_EQ(choice.records[3], "Level:3");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
