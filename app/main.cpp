@@ -16,6 +16,7 @@
 #endif
 #ifdef TW_HAVE_SDL
 #include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/text_renderer.h"
 #include "engine/backend/sdl/sdl_mixer.h"
 #include "engine/backend/sdl/window_backend.h"
 #endif
@@ -50,6 +51,12 @@ int RunScenario(const app::Options& options) {
 #ifdef TW_HAVE_SDL
   host.screenshot = [](engine::Runtime& runtime, const std::filesystem::path& png, std::string& error) {
     return engine::sdl::SaveScreenshot(runtime, png, error);
+  };
+  // Texts are measured with the fonts the screenshots draw with.
+  host.start = [start = host.start](engine::Runtime& runtime, const scenario::World& world,
+                                    const std::filesystem::path& data_dir) {
+    engine::sdl::InstallTextMeasurer(runtime);
+    start(runtime, world, data_dir);
   };
 #endif
   std::optional<std::filesystem::path> data_dir;
@@ -118,6 +125,7 @@ int main(int argc, char** argv) {
     window.height = options->screen->second;
   }
   engine::sdl::InstallSdlMixer();
+  engine::sdl::InstallTextMeasurer(runtime);
 #ifdef TW_HAVE_GAME
   game::StartProcess(runtime);
 #endif

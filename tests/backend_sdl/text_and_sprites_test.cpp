@@ -16,10 +16,7 @@ namespace {
 
 const std::filesystem::path kSprites = std::filesystem::path(TW_SOURCE_DIR) / "assets" / "sprites";
 
-FontSet& Fonts() {
-  static FontSet fonts;
-  return fonts;
-}
+FontSet& Fonts() { return SharedFonts(); }
 
 TEST(TextLayout, WrapsAtTheBoxWidthAndKeepsWordsWhole) {
   ASSERT_TRUE(Fonts().ok()) << "the game's fonts are not installed";

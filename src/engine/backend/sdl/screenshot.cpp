@@ -9,13 +9,6 @@
 
 namespace engine::sdl {
 
-namespace {
-FontSet& Fonts() {
-  static FontSet fonts;  // opened once per process; fonts are read-only
-  return fonts;
-}
-}  // namespace
-
 bool SaveDrawList(const DrawList& list, const std::filesystem::path& sprites_dir, const std::filesystem::path& png,
                   std::string& error) {
   if (list.screen_width <= 0 || list.screen_height <= 0) {
@@ -34,7 +27,7 @@ bool SaveDrawList(const DrawList& list, const std::filesystem::path& sprites_dir
     return false;
   }
   {
-    DrawListRenderer painter(renderer, sprites_dir, Fonts());
+    DrawListRenderer painter(renderer, sprites_dir, SharedFonts());
     painter.Paint(list);
     SDL_RenderPresent(renderer);
   }

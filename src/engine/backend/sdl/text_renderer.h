@@ -90,3 +90,19 @@ class TextRenderer {
 };
 
 }  // namespace engine::sdl
+
+namespace engine {
+class Runtime;
+}
+
+namespace engine::sdl {
+
+/// The fonts of this process (opened on first use; fonts are read-only, so one set serves every
+/// renderer).
+FontSet& SharedFonts();
+
+/// Lets the interface measure texts with the real fonts (best fit, caret positions) in
+/// `runtime`, so what the layout expects is what the window and the screenshots draw.
+void InstallTextMeasurer(Runtime& runtime);
+
+}  // namespace engine::sdl

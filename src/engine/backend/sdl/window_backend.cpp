@@ -97,8 +97,8 @@ int RunWindow(Runtime& runtime, const WindowOptions& options) {
   Device& device = runtime.device();
   device.open_url_handler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   {
-    static FontSet fonts;  // kept for the life of the process (the screenshot path shares it)
-    DrawListRenderer painter(w.renderer, device.assets_dir / "sprites", fonts);
+    InstallTextMeasurer(runtime);
+    DrawListRenderer painter(w.renderer, device.assets_dir / "sprites", SharedFonts());
 
     SDL_Rect area{0, 0, 1, 1};
     float points_to_pixels_x = 1, points_to_pixels_y = 1;
