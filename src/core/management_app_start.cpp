@@ -216,8 +216,6 @@ void ManagementApp::PlaceScreenElements() {
   const float x = r > 0.7f ? 1.0f : r > 0.61f ? 0.95f : 0.9f;
   place("Button_Turbo", {-x, -2.9f, 0});
   place("Button_Shop", {x, -2.9f, 0});
-  engine::GameObject::Find("Button_Music");
-  engine::GameObject::Find("Button_Sound");
   if (engine::GameObject* garbage = engine::GameObject::Find("garbage"))
     if (links().TransformPosition) links().TransformPosition(*this, *garbage);
 }
