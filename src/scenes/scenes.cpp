@@ -4,6 +4,7 @@
 
 #include "core/management_app.h"
 #include "engine/core/runtime.h"
+#include "engine/render/sprite_manifest.h"
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 
@@ -17,6 +18,7 @@ void RegisterScenes(engine::Runtime& runtime) {
 
 void StartProcess(engine::Runtime& runtime) {
   engine::Runtime::MakeCurrent(&runtime);
+  engine::InstallSpriteManifest(runtime, runtime.device().assets_dir);
   RegisterScenes(runtime);
   std::error_code ec;
   std::filesystem::create_directories(runtime.device().data_dir, ec);

@@ -90,7 +90,7 @@ GameObject* MakeButton(const std::string& name, GameObject* parent, Vec2 at, boo
   auto* rt = g->GetComponent<RectTransform>();
   rt->sizeDelta = {400, 140};
   rt->SetAnchoredPosition(at);
-  g->AddComponent<Image>()->sprite = "Icons/button_primary";
+  g->AddComponent<Image>()->sprite = "UI/button_primary";
   g->AddComponent<Button>()->interactable = interactable;
   Label(name + "_Label", g, {0, 0}, name);
   return g;
@@ -116,7 +116,7 @@ void BuildTestScene() {
   GameObject* field = CreateUiObject("InputField_Number", canvas);
   field->GetComponent<RectTransform>()->sizeDelta = {400, 120};
   field->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
-  field->AddComponent<Image>()->sprite = "Icons/input_field";
+  field->AddComponent<Image>()->sprite = "UI/input_field";
   GameObject* field_text = Label("InputField_Text", field, {0, 0}, "");
   auto* input = field->AddComponent<InputField>();
   input->textComponent = field_text->GetComponent<Text>();
@@ -125,7 +125,7 @@ void BuildTestScene() {
   GameObject* toggle = CreateUiObject("Toggle_Sound", canvas);
   toggle->GetComponent<RectTransform>()->sizeDelta = {140, 140};
   toggle->GetComponent<RectTransform>()->SetAnchoredPosition({0, -200});
-  toggle->AddComponent<Image>()->sprite = "Icons/toggle_off";
+  toggle->AddComponent<Image>()->sprite = "UI/toggle_off";
   toggle->AddComponent<Toggle>();
   // A strip of interface over the lower board: taps through it still reach the box.
   GameObject* strip = CreateUiObject("Strip", canvas);
