@@ -135,8 +135,28 @@ void DrawListRenderer::PaintSprite(const DrawSprite& s) {
     // Nine pieces: corners keep their size, edges stretch one way, the middle both.
     float sl = info->border_left * k, st = info->border_top * k, sr = info->border_right * k, sb = info->border_bottom * k;
     float dl = s.slice_left, dt = s.slice_top, dr = s.slice_right, db = s.slice_bottom;
+    // Borders wider than the drawn size shrink together; a picture whose borders meet in the
+    // middle stretches its centre line of pixels.
+    if (dl + dr > dst.w) {
+      float k2 = dst.w / (dl + dr);
+      dl *= k2;
+      dr *= k2;
+    }
+    if (dt + db > dst.h) {
+      float k2 = dst.h / (dt + db);
+      dt *= k2;
+      db *= k2;
+    }
     float sx[4] = {0, sl, static_cast<float>(tw) - sr, static_cast<float>(tw)};
     float sy[4] = {0, st, static_cast<float>(th) - sb, static_cast<float>(th)};
+    if (sx[2] - sx[1] < 1) {
+      sx[1] = std::floor(static_cast<float>(tw) / 2);
+      sx[2] = sx[1] + 1;
+    }
+    if (sy[2] - sy[1] < 1) {
+      sy[1] = std::floor(static_cast<float>(th) / 2);
+      sy[2] = sy[1] + 1;
+    }
     float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
     float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
     for (int row = 0; row < 3; ++row)
