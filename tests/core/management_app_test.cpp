@@ -24,17 +24,22 @@ using testing::WriteRecords;
 const engine::UtcTime kToday = engine::FromParts(2026, 12, 23, 10, 0, 0);
 
 /// The game scene with the controls of the main screen that later parts of the game bring.
+/// The game scene with every control the start touches; those the scene does not have yet are
+/// added as plain stand-ins.
 void GameSceneWithControls() {
   BuildGameScene();
   engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+  auto missing = [](const char* name) { return engine::GameObject::FindIncludingInactive(name) == nullptr; };
   for (const char* name : {"Box_progressbar", "Button_LastBuyed", "Button_Turbo", "Button_Shop", "Box_wheels"})
-    engine::CreateUiObject(name, canvas);
+    if (missing(name)) engine::CreateUiObject(name, canvas);
   for (const char* name : {"Box_screws", "Box_level"})
-    engine::CreateUiObject(name, canvas)->AddComponent<engine::Button>();
-  engine::GameObject::Create("garbage")->SetPosition({2, -2.7f, 0});
-  auto* music = engine::GameObject::Create("music")->AddComponent<engine::AudioSource>();
-  music->clip = "music_game";
-  music->loop = true;
+    if (missing(name)) engine::CreateUiObject(name, canvas)->AddComponent<engine::Button>();
+  if (missing("garbage")) engine::GameObject::Create("garbage")->SetPosition({2, -2.7f, 0});
+  if (missing("music")) {
+    auto* music = engine::GameObject::Create("music")->AddComponent<engine::AudioSource>();
+    music->clip = "music_game";
+    music->loop = true;
+  }
 }
 
 /// A short silent clip under the background music's name.
