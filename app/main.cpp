@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
 #endif
 
   engine::Runtime runtime;
+  runtime.clock() = engine::WallClock::System();  // a real run lives on the real calendar
   if (!SetUpDevice(runtime, *options)) return 1;
 #ifdef TW_HAVE_GAME
   runtime.device().assets_dir = app::GameAssetsDir();
