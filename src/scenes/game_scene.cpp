@@ -1,6 +1,7 @@
 #include "scenes/game_scene.h"
 
 #include "core/management_app.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
@@ -26,6 +27,12 @@ void BuildGameScene() {
   engine::GameObject* camera = engine::GameObject::Create("Main Camera");
   camera->set_tag("MainCamera");
   camera->AddComponent<engine::Camera>()->orthographicSize = 3.2f;
+
+  // The background music (the game manager starts it, muted when music is switched off).
+  auto* music = engine::GameObject::Create("music")->AddComponent<engine::AudioSource>();
+  music->clip = "music_game";
+  music->loop = true;
+  music->set_volume(0.6f);
 
   // The game manager; the board script joins it on the same object.
   engine::GameObject::Create("pista2")->AddComponent<ManagementApp>();
