@@ -14,6 +14,8 @@ class LoadingHandOver final : public engine::Component {
   TW_COMPONENT(LoadingHandOver)
  public:
   void Start() override;
+  /// The bar and its percentage follow the load.
+  void Update() override;
 
   /// The running load (empty before Start).
   std::shared_ptr<engine::AsyncOperation> loadingAsyncOperation;
