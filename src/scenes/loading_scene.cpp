@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "localisation/localization_manager.h"
 #include "scenes/ui_builder.h"
 #include "ui/resize_aspect.h"
 
@@ -30,6 +31,8 @@ void BuildLoadingScene() {
   game_camera->orthographicSize = 3.2f;
   game_camera->backgroundColor = engine::Color::Hex(0x2f8f3f);
   camera->AddComponent<ResizeAspect>();
+  // The text table: loads at once and stays for the whole run (a restart's copy removes itself).
+  engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
   engine::GameObject::Create("Loading")->AddComponent<LoadingHandOver>();
 
   // The look: the grass and road of the game behind a title, a moto, the bar and a status line.

@@ -11,6 +11,24 @@ void Device::OpenURL(const std::string& url) const {
   if (open_url_handler) open_url_handler(url);
 }
 
+void ResourceRequest::Finish(std::string body, std::string failure) {
+  if (finishing_.exchange(true)) return;
+  text = std::move(body);
+  error = std::move(failure);
+  done_.store(true, std::memory_order_release);
+}
+
+std::shared_ptr<ResourceRequest> Device::RequestResource(const std::string& url) const {
+  auto request = std::make_shared<ResourceRequest>();
+  request->url = url;
+  if (resource_request_handler) {
+    resource_request_handler(request);
+  } else {
+    request->Finish("", "this platform has no resource requests");
+  }
+  return request;
+}
+
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "trundlewick";
   if (const char* home = std::getenv("HOME"); home && *home)

@@ -2,11 +2,30 @@
 // scenario file or the window backend), so a headless run is reproducible.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
+
+/// A read of a file inside the installed package (a read-only data folder whose path holds
+/// "://", as on Android, where plain file reads cannot reach it). The platform answers once.
+struct ResourceRequest {
+  std::string url;
+  std::string text;   // the response body (the file's bytes)
+  std::string error;  // "" when the read succeeded
+
+  /// Ends the request, from any thread; only the first call counts. The body and the error are
+  /// in place before isDone reads true.
+  void Finish(std::string body, std::string failure = {});
+  bool isDone() const { return done_.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<bool> finishing_{false};
+  std::atomic<bool> done_{false};
+};
 
 struct Device {
   std::string system_language = "English";  // as the localisation table names it
@@ -22,6 +41,12 @@ struct Device {
   /// sets a handler.
   std::function<void(const std::string& url)> open_url_handler;
   void OpenURL(const std::string& url) const;
+
+  /// Starts a resource request into the installed package; the platform calls Finish on it
+  /// later. Unset on desktops, whose data folder is a plain folder.
+  std::function<void(std::shared_ptr<ResourceRequest> request)> resource_request_handler;
+  /// A running request for `url`; with no handler it has already failed.
+  std::shared_ptr<ResourceRequest> RequestResource(const std::string& url) const;
 
   /// Asks the application to end (as the system back gesture or Quit would).
   bool quit_requested = false;
