@@ -98,7 +98,10 @@ engine::Routine LocalizationManager::LoadLocalizedTextRoutine(std::string file_n
     // Inside the installed package (Android): only the platform's resource request reaches it.
     engine::Log("LoadLocalizedText -> Android");
     std::shared_ptr<engine::ResourceRequest> request = engine::Runtime::Current().device().RequestResource(path);
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    // A named awaiter, not a temporary: g++ 12 with the address sanitizer destroys the captures
+    // of a lambda made inside a co_await expression twice, and the request's count with them.
+    engine::WaitUntil answered([request] { return request->isDone(); });
+    co_await answered;
     if (!request->error.empty()) engine::Log("LoadLocalizedTextOnAndroid -> " + request->error);
     json_text = request->text;
   } else {
