@@ -74,10 +74,11 @@ LocalizationData English() {
   return Parsed(ReadFile(LanguageDir() / LocalizationFileName(LanguageCode("English"))));
 }
 
+/// Every file of the language folder: each one must be a language file the game can load.
 std::vector<fs::path> ShippedLanguageFiles() {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(LanguageDir()))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  for (const auto& entry : fs::recursive_directory_iterator(LanguageDir()))
+    if (!entry.is_directory()) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -131,7 +132,8 @@ TEST(LanguageFiles, EveryFileIsNamedAfterACodeOfTheLanguageTable) {
   std::set<std::string> names;
   for (std::string_view code : LanguageCodes()) names.insert(LocalizationFileName(code));
   for (const fs::path& file : ShippedLanguageFiles())
-    EXPECT_TRUE(names.count(file.filename().string())) << file.filename() << " would never be loaded";
+    EXPECT_TRUE(file.parent_path() == LanguageDir() && names.count(file.filename().string()))
+        << file << " would never be loaded";
 }
 
 TEST(LanguageFiles, EnglishHoldsEveryKeyTheGameAsksFor) {
@@ -148,7 +150,7 @@ TEST(LanguageFiles, EnglishHoldsEveryKeyTheGameAsksFor) {
 TEST(LanguageFiles, TheKeyListDocumentFollowsTheEnglishFile) {
   // KEYS.md lists every key as a line "- `key` ..." in file order.
   std::vector<std::string> documented;
-  std::istringstream lines(ReadFile(LanguageDir() / "KEYS.md"));
+  std::istringstream lines(ReadFile(fs::path(TW_SOURCE_DIR) / "src" / "localisation" / "KEYS.md"));
   static const std::regex entry("^- `([^`]+)`.*");
   for (std::string line; std::getline(lines, line);) {
     std::smatch m;
