@@ -1,5 +1,6 @@
 #include "scenes/hud.h"
 
+#include "localisation/localized_text.h"
 #include "scenes/ui_builder.h"
 
 namespace game {
@@ -62,7 +63,7 @@ GameObject* BuildHud() {
   fill->SetFillAmount(0);
   fill->raycastTarget = false;
   ui::PointerHand("UIPointerHand_Level", box_level, {20, -30});
-  ui::Label("Text_Level_Caption", box_level, {{0, 0.5f}, {120, 22}, {96, 40}, {0, 0.5f}}, "Level", 28, TextAlign::Left);
+  Localize(ui::Label("Text_Level_Caption", box_level, {{0, 0.5f}, {120, 22}, {96, 40}, {0, 0.5f}}, "", 28, TextAlign::Left), "hud_level");
 
   CounterPill("Box_screws", canvas, {kTopLeft, {136, -180}, {228, 72}}, "Icons/screw", "display_screws", true);
   ui::PointerHand("UIPointerHand_Screws", GameObject::Find("Box_screws"), {40, -20}, 0.8f);
@@ -98,7 +99,7 @@ GameObject* BuildHud() {
   // ---- bottom: turbo, last bought, shop (placed over (∓x, −2.9) and (0, −2.9)) ----------------
   GameObject* turbo = RoundButton("Button_Turbo", "", canvas, kCentre, {-470, -870}, "Icons/turbo");
   turbo->GetComponent<RectTransform>()->sizeDelta = {170, 170};
-  ui::Label("Text_Turbo_Button", turbo, {{0.5f, 0}, {0, 6}, {170, 44}, {0.5f, 0}}, "Turbo", 30);
+  Localize(ui::Label("Text_Turbo_Button", turbo, {{0.5f, 0}, {0, 6}, {170, 44}, {0.5f, 0}}, "", 30), "hud_turbo");
   ui::PointerHand("UIPointerHand_Turbo", turbo, {30, -30});
 
   // Button_LastBuyed's children: 0 the moto's picture, 1 the price, 2 the coin, 3 the caption,
@@ -108,12 +109,12 @@ GameObject* BuildHud() {
   ui::Picture("Image_LastBuyed_Moto", last_object, {{0, 0.5f}, {70, 4}, {74, 140}}, "Motos/variants/Moto1")->raycastTarget = false;
   ui::Label("Text_LastBuyed", last_object, {{0, 0.5f}, {186, -18}, {190, 58}, {0, 0.5f}}, "300", 42, TextAlign::Left, kYellow);
   ui::Picture("Image_LastBuyed_Coin", last_object, {{0, 0.5f}, {150, -18}, {52, 52}}, "Icons/money")->raycastTarget = false;
-  ui::Label("Text_LastBuyed_Caption", last_object, {{0, 0.5f}, {128, 34}, {200, 40}, {0, 0.5f}}, "Buy", 30);
+  Localize(ui::Label("Text_LastBuyed_Caption", last_object, {{0, 0.5f}, {128, 34}, {200, 40}, {0, 0.5f}}, "", 30), "hud_buy");
   ui::PointerHand("UIPointerHand_LastBuyed", last_object, {40, -40});
 
   GameObject* shop = RoundButton("Button_Shop", "", canvas, kCentre, {470, -870}, "Icons/cart");
   shop->GetComponent<RectTransform>()->sizeDelta = {170, 170};
-  ui::Label("Text_Shop_Button", shop, {{0.5f, 0}, {0, 6}, {170, 44}, {0.5f, 0}}, "Shop", 30);
+  Localize(ui::Label("Text_Shop_Button", shop, {{0.5f, 0}, {0, 6}, {170, 44}, {0.5f, 0}}, "", 30), "hud_shop");
   ui::PointerHand("UIPointerHand_Shop", shop, {30, -30});
 
   // ---- round buttons at the sides: daily rewards, prize wheel, missions ------------------------

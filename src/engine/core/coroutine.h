@@ -133,6 +133,9 @@ struct WaitRealtime {
 
 /// Waits until `predicate` is true; checked once a frame after Update (and not at all when it
 /// is already true at the co_await).
+/// g++ 12 destroys the captures of a lambda written inside the co_await expression twice (seen
+/// under the address sanitizer): capture only references, pointers and plain values there, or
+/// build the WaitUntil as a named local first when the lambda holds a shared_ptr or a string.
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
