@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/build_config.h"
 #include "engine/platform/secure_prefs.h"
+#include "scenes/feedback_commands.h"
 #include "scenes/scenes.h"
 #include "services/services_script_statics.h"
 #include "services/simulated_services.h"
@@ -122,6 +123,12 @@ scenario::Host GameHost() {
     auto prefs = OpenStoreOnDisk(data_dir);
     if (!prefs || !Readable(*prefs)) return std::nullopt;
     return prefs->GetString(key);
+  };
+
+  // The game's developer commands (reward effects on their own).
+  host.command = [](engine::Runtime& runtime, const std::vector<std::string>& words) {
+    engine::Runtime::MakeCurrent(&runtime);
+    return game::RunFeedbackCommand(words);
   };
 
   host.write_record = [](const fs::path& data_dir, const std::string& key, const std::string& value) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -437,6 +438,8 @@ class Session {
       if (!host_.screenshot(*process_, fs::path(w[1]), error)) return CommandError("screenshot: " + error);
       return true;
     }
+    if (host_.command && Running())
+      if (auto outcome = host_.command(*process_, w)) return outcome->empty() || CommandError(*outcome);
     return CommandError("unknown command " + Quote(cmd));
   }
 
@@ -559,6 +562,16 @@ class Session {
       auto title = host_.notification_title(*process_, data_dir_, w[2]);
       if (!title) return Check(false, "a pending notification " + w[2], "none");
       return Check(*title == w[3], Quote(w[3]), Quote(*title));
+    }
+    if (what == "sound") {
+      if (!need(2)) return false;
+      if (w[3] != "heard" && w[3] != "muted" && w[3] != "silent")
+        return CommandError("expect sound needs heard, muted or silent");
+      const engine::RecordingMixer* mixer = Running() ? engine::GetRecordingMixer() : nullptr;
+      if (!mixer) return Check(false, "a process whose sounds are recorded", "none");
+      const int played = mixer->CountPlayed(w[2]), heard = mixer->CountHeard(w[2]);
+      const std::string got = heard > 0 ? "heard" : played > 0 ? "muted" : "silent";
+      return Check(got == w[3], w[3], got + " (started " + std::to_string(played) + ", heard " + std::to_string(heard) + ")");
     }
     return CommandError("unknown check " + Quote(what));
   }

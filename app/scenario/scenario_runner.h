@@ -57,6 +57,10 @@ struct Host {
       notification_title;
   /// Renders the current frame into a PNG; false with `error` set when it cannot.
   std::function<bool(engine::Runtime&, const std::filesystem::path& png, std::string& error)> screenshot;
+  /// Commands of the program itself, for a line whose command the runner does not know (a
+  /// running process only): nullopt when the program does not know it either, else "" when it
+  /// was carried out or the reason it failed.
+  std::function<std::optional<std::string>(engine::Runtime&, const std::vector<std::string>& words)> command;
 };
 
 /// Runs one scenario file or every *.scn of a folder (sorted by name). Each file gets a fresh

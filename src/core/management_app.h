@@ -10,6 +10,9 @@
 //   money.cpp                 money entry points, ExecuteJob, the two money counters
 //   catalogue.cpp             the 42 models, equipment, guide and daily-reward lists
 //   saved_game.cpp            the five records, the device/cloud choice, the load repairs
+//   currencies.cpp, level.cpp screws, wheels, the player level and its level-up panel
+//   screen_fit.cpp            the factor labels and the two tall-screen helpers
+//   ../ui/effects.cpp         ShowParticle, the effect dispatcher
 //   store_links.cpp           the installing store and the rating link
 #pragma once
 
@@ -200,6 +203,45 @@ class ManagementApp final : public engine::Component {
   };
   /// Runs one money job on its worker thread and waits for it.
   JobOutcome ExecuteJob(std::string_view action, JobParameters parameters);
+
+  // ---- screws, wheels, level (currencies.cpp, level.cpp, screen_fit.cpp) ----------------------
+  // Removals do not check the balance: callers check first.
+
+  /// Adds earned screws (owned and total), reports them to the games service; shows the owned
+  /// count on "display_screws" when `display`.
+  void AddScrews(int amount, bool display);
+  void RemoveScrews(int amount);
+  /// 0: "display_screws" shows `screws_save`; otherwise the number it shows now plus `amount`
+  /// (the count-up while reward particles arrive).
+  void DisplayScrews(int amount);
+  void AddWheels(int amount);
+  void RemoveWheels(int amount);
+  /// Level progress from merges: divided by the level from level 1 on; at most one level per call.
+  void AddLevel(float amount);
+  /// "display_level" shows `level`, "progress_level" is filled to `level_progress`.
+  void DisplayLevel();
+  /// Routine: 0.5 s (real time) after a level-up, once neither the new-moto panel nor the guide
+  /// is open, opens "Panel_NewLevel".
+  engine::Routine ShowPanelNewLevel();
+  /// Routine: the level stars of `amount` particles rise from world point (x, y) to the level
+  /// counter; 0.5 s (real time) later `AddLevel`(amount / 10).
+  engine::Routine ShowParticleLevel(int amount, float x, float y);
+  /// The factor labels: "+25%" for 1.25 on every "display_earning" / "display_speed", "-10%"
+  /// for 0.9 on every "display_discount" (inactive ones too); a factor of 1 leaves them alone.
+  void DisplayEarning();
+  void DisplaySpeed();
+  void DisplayDiscount();
+  /// Widens a UI element on screens taller than 16:9 (local scale x), z scale 0.
+  void TransformScale(engine::GameObject& target);
+  /// Shifts an object left on screens taller than 16:9 (world x), z 0.
+  void TransformPosition(engine::GameObject& target);
+
+  // ---- effects (ui/effects.cpp) ---------------------------------------------------------------
+  /// Plays the effect `name` ("Particle_Money_Display", "Popup_Text_Money", ...). Returns the
+  /// instance for the end-line and weather effects, nullptr otherwise (and for unknown names).
+  engine::GameObject* ShowParticle(std::string_view name, engine::GameObject* reference, int amount, int less_amount,
+                                   float revenue_amount, std::string_view revenue_letter, float position_x,
+                                   float position_y);
 
   // ---- catalogue (catalogue.cpp) --------------------------------------------------------------
   /// `list_motos` and the catalogue defaults `moto_defaults`.

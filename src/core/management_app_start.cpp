@@ -142,9 +142,9 @@ void ManagementApp::Start() {
   SetMoneyPerSec();
   // 11. equipment
   CompleteEquipment();
-  if (link.DisplayEarning) link.DisplayEarning(*this);
-  if (link.DisplaySpeed) link.DisplaySpeed(*this);
-  if (link.DisplayDiscount) link.DisplayDiscount(*this);
+  DisplayEarning();
+  DisplaySpeed();
+  DisplayDiscount();
   // 12. guide
   CompleteGuide();
   // 13. turbo time left from the last run
@@ -162,7 +162,7 @@ void ManagementApp::Start() {
   // 18. offline earnings
   OfferOfflineEarnings();
   // 19.
-  if (link.DisplayLevel) link.DisplayLevel(*this);
+  DisplayLevel();
   if (link.SetFlagAlert) link.SetFlagAlert(*this);
   // 20. a new day gives the prize wheel its videos again (online or not)
   if (Later(DateOf(now), StoredDate(last_connection_date))) {
@@ -217,7 +217,7 @@ void ManagementApp::PlaceScreenElements() {
   place("Button_Turbo", {-x, -2.9f, 0});
   place("Button_Shop", {x, -2.9f, 0});
   if (engine::GameObject* garbage = engine::GameObject::Find("garbage"))
-    if (links().TransformPosition) links().TransformPosition(*this, *garbage);
+    TransformPosition(*garbage);
 }
 
 std::array<std::string, 4> ManagementApp::ChooseSavedGame() {

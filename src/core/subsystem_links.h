@@ -56,6 +56,8 @@ struct ManagementLinks {
   std::function<void(std::int64_t score, const std::string& leaderboard)> report_score;
   /// `OpenSave`(saving): starts a cloud transfer that clears `services_is_running` when it ends.
   std::function<void(bool saving)> open_save;
+  /// `ReportProgress`(name, num, total): achievement progress ("EarnScrews", "ReachLevel", ...).
+  std::function<void(const std::string& name, int num, double total)> report_progress;
 
   // ---- panels and scripts the scene start opens ----
   /// Hands the offline minutes to the script of "Panel_Bonification" before it is activated.
@@ -64,11 +66,6 @@ struct ManagementLinks {
   std::function<void(engine::GameObject& manager_object)> attach_animated_init;
 
   // ---- displays and alerts that are operations of the manager defined with their subsystem ----
-  std::function<void(ManagementApp&)> DisplayLevel;
-  std::function<void(ManagementApp&)> DisplayEarning;
-  std::function<void(ManagementApp&)> DisplaySpeed;
-  std::function<void(ManagementApp&)> DisplayDiscount;
-  std::function<void(ManagementApp&, engine::GameObject& target)> TransformPosition;
   std::function<void(ManagementApp&)> SetFidelityAlert;
   std::function<void(ManagementApp&)> SetFlagAlert;
   std::function<void(ManagementApp&)> SetRouletteAlert;

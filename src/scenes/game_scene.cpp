@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
+#include "scenes/counters_scene.h"
 #include "scenes/hud.h"
 
 namespace game {
@@ -39,6 +40,7 @@ void BuildGameScene() {
 
   // The main screen's interface (counters, progress bar, buttons), then the panels above it.
   BuildHud();
+  BuildCounters();  // the counters' receivers for reward effects, and the effect templates
   engine::GameObject* canvas = engine::CreateUiObject("Canvas", nullptr);
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 10;
 

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/sprite_manifest.h"
+#include "scenes/effect_templates.h"
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "ui/sound_library.h"
@@ -29,6 +30,7 @@ void RegisterScenes(engine::Runtime& runtime) {
   engine::SceneManager& scenes = runtime.scenes();
   if (!scenes.IsRegistered("Loading")) scenes.Register("Loading", BuildLoadingScene);
   if (!scenes.IsRegistered("GameScene")) scenes.Register("GameScene", BuildGameScene);
+  RegisterEffectTemplates(runtime.resources());
 }
 
 void StartProcess(engine::Runtime& runtime) {

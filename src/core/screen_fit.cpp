@@ -1,0 +1,77 @@
+// The equipment factor labels, and the two helpers that fit the screen's layout to phones
+// taller than 16:9.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/management_app.h"
+#include "core/number_text.h"
+#include "engine/core/runtime.h"
+#include "engine/render/text_mesh.h"
+#include "engine/ui/ui.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSixteenNinths = 16.f / 9.f;
+
+/// Every object named `name` in the loaded scenes, active or not, in hierarchy order.
+std::vector<engine::GameObject*> AllNamed(std::string_view name) {
+  std::vector<engine::GameObject*> out;
+  std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* g) {
+    if (g->name() == name) out.push_back(g);
+    for (std::size_t i = 0; i < g->childCount(); ++i) walk(g->GetChild(i));
+  };
+  for (engine::Scene* scene : engine::Runtime::Current().SearchScenes())
+    for (const auto& root : scene->roots()) walk(root.get());
+  return out;
+}
+
+/// Writes `value` into the label of `object`: its own text, else the first text below it.
+void SetLabel(engine::GameObject& object, const std::string& value) {
+  if (auto* text = object.GetComponent<engine::Text>()) {
+    text->SetText(value);
+  } else if (auto* mesh = object.GetComponent<engine::TextMesh>()) {
+    mesh->text = value;
+  } else if (auto* child = object.GetComponentInChildren<engine::Text>(true)) {
+    child->SetText(value);
+  }
+}
+
+/// "+25%" for 1.25, "-10%" for 0.9 (no sign added when `plus` is false).
+std::string FactorText(float factor, bool plus) {
+  const double percent = std::nearbyint(static_cast<double>((factor - 1.f) * 100.f));
+  std::string digits = FormatInt(static_cast<int>(percent));
+  return (plus ? "+" : "") + digits + "%";
+}
+
+/// Screen height over width, the shape the helpers correct for (16 / 9 on a 1080 × 1920 phone).
+float ScreenShape() {
+  const engine::Device& device = engine::Runtime::Current().device();
+  return static_cast<float>(device.screen_height) / static_cast<float>(std::max(1, device.screen_width));
+}
+
+void ShowFactor(std::string_view label, float factor, bool plus) {
+  if (factor == 1.f) return;  // no upgrade: the label keeps what the scene shows
+  const std::string text = FactorText(factor, plus);
+  for (engine::GameObject* g : AllNamed(label)) SetLabel(*g, text);
+}
+
+}  // namespace
+
+void ManagementApp::DisplayEarning() { ShowFactor("display_earning", earning_factor, true); }
+void ManagementApp::DisplaySpeed() { ShowFactor("display_speed", velocity_factor, true); }
+void ManagementApp::DisplayDiscount() { ShowFactor("display_discount", discount_factor, false); }
+
+void ManagementApp::TransformScale(engine::GameObject& target) {
+  target.SetLocalScale({(kSixteenNinths - ScreenShape()) * 0.5f + 1.f, 1, 0});
+}
+
+void ManagementApp::TransformPosition(engine::GameObject& target) {
+  const engine::Vec3 p = target.position();
+  target.SetPosition({kSixteenNinths - ScreenShape() + p.x, p.y, 0});
+}
+
+}  // namespace game

@@ -1,0 +1,235 @@
+// ShowParticle, the game manager's effect dispatcher, and the pieces that let effects live in
+// the interface as well as in the world.
+#include "ui/effects.h"
+
+#include <string>
+
+#include "core/management_app.h"
+#include "core/number_text.h"
+#include "engine/audio/audio_source.h"
+#include "engine/fx/particle_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/ui/ui.h"
+#include "ui/management_particle.h"
+
+namespace game {
+
+namespace {
+
+engine::Vec3 WorldPointOfScreen(engine::Vec2 screen) {
+  engine::Camera* camera = engine::Camera::main();
+  engine::Vec3 w = camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0})
+                          : engine::Camera::ScreenToWorld({screen.x, screen.y, 0}, {0, 0}, 3.2f);
+  return {w.x, w.y, 0};
+}
+
+engine::Vec2 ScreenPointOfWorld(engine::Vec3 world) {
+  engine::Camera* camera = engine::Camera::main();
+  return (camera ? camera->WorldToScreenPoint(world) : engine::Camera::WorldToScreen(world, {0, 0}, 3.2f)).xy();
+}
+
+/// The canvas an interface effect goes to when nothing in the interface tells where: the
+/// panels' canvas, else the main screen's.
+engine::GameObject* DefaultCanvas() {
+  for (const char* name : {"Canvas", "Canvas_UI_PINNED"})
+    if (engine::GameObject* g = engine::GameObject::Find(name)) return g;
+  return nullptr;
+}
+
+/// Puts an object at a world position (a screen point in pixels for an interface object).
+void MoveTo(engine::GameObject& object, engine::Vec3 position) {
+  if (auto* rect = object.GetComponent<engine::RectTransform>(); rect && engine::IsUiElement(&object))
+    rect->SetScreenPosition(position.xy());
+  else
+    object.SetPosition(position);
+}
+
+/// An instance of `prototype` at the reference: with the reference's parent and position. An
+/// interface effect for a world object goes under a canvas at the object's screen point, a
+/// world effect for an interface element to the world point under it. Without a reference the
+/// instance keeps its template's place (an interface effect: the middle of the screen).
+engine::GameObject* SpawnAt(engine::GameObject* prototype, engine::GameObject* reference) {
+  if (!prototype) return nullptr;
+  const bool ui_effect = IsInterfaceEffect(*prototype);
+  if (!reference) {
+    if (!ui_effect) return engine::Instantiate(prototype);
+    engine::GameObject* canvas = DefaultCanvas();
+    engine::GameObject* effect = engine::Instantiate(prototype, canvas);
+    if (canvas)
+      if (auto* rect = canvas->GetComponent<engine::RectTransform>()) MoveTo(*effect, {rect->ScreenCenter().x, rect->ScreenCenter().y, 0});
+    return effect;
+  }
+  const bool ui_reference = engine::IsUiElement(reference);
+  if (ui_effect == ui_reference) {
+    engine::GameObject* effect = engine::Instantiate(prototype, reference->parent());
+    MoveTo(*effect, reference->position());
+    return effect;
+  }
+  if (ui_effect) {
+    engine::GameObject* effect = engine::Instantiate(prototype, DefaultCanvas());
+    engine::Vec2 screen = ScreenPointOfWorld(reference->position());
+    MoveTo(*effect, {screen.x, screen.y, 0});
+    return effect;
+  }
+  engine::GameObject* effect = engine::Instantiate(prototype);
+  effect->SetPosition(WorldPointOfScreen(reference->position().xy()));
+  return effect;
+}
+
+engine::AudioSource* SoundOf(engine::GameObject* effect) {
+  return effect ? effect->GetComponentInChildren<engine::AudioSource>() : nullptr;
+}
+
+/// Effect sounds are heard only while sound effects are switched on.
+void PlaySound(engine::GameObject* effect) {
+  if (ManagementApp::statics().settings_sounds != 1) return;
+  if (engine::AudioSource* sound = SoundOf(effect)) sound->Play();
+}
+
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (n == name) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- the dispatcher -----------------------------------------------------------------------------
+
+engine::GameObject* ManagementApp::ShowParticle(std::string_view name, engine::GameObject* reference, int amount,
+                                                int /*less_amount*/, float revenue_amount,
+                                                std::string_view revenue_letter, float position_x, float position_y) {
+  if (name == "Particle_Money_EndLine") {
+    return particle_money_endline ? engine::Instantiate(particle_money_endline.get()) : nullptr;
+  }
+  if (name == "Popup_Text_Money") {
+    if (!popup_text_money) return nullptr;
+    engine::GameObject* popup = engine::Instantiate(popup_text_money.get());
+    if (auto* text = popup->GetComponentInChildren<engine::TextMesh>(true))
+      text->text = "+" + FormatFloat(revenue_amount) + " " + std::string(revenue_letter);
+    if (auto* follower = popup->GetComponent<ManagementParticle>()) follower->DisplayPopupText("playable", reference);
+    return nullptr;
+  }
+  if (name == "Particle_Insects_Death_Big" || name == "Particle_Insects_Death_Small") {
+    engine::GameObject* prototype =
+        (name == "Particle_Insects_Death_Big" ? particle_insects_death_big : particle_insects_death_small).get();
+    if (!prototype) return nullptr;
+    engine::GameObject* effect = reference ? engine::Instantiate(prototype, reference->position()) : engine::Instantiate(prototype);
+    PlaySound(effect);
+    return nullptr;
+  }
+  if (IsOneOf(name, {"Particle_Screws_Circle", "Particle_Turbo_Circle", "Particle_Money_Circle", "Particle_Star_Circle",
+                     "Particle_Moto_Merge", "Particle_Moto_Open_Box"})) {
+    const engine::Ref<engine::GameObject>& prototype = name == "Particle_Screws_Circle"  ? particle_screws_circle
+                                                       : name == "Particle_Turbo_Circle" ? particle_turbo_circle
+                                                       : name == "Particle_Money_Circle" ? particle_money_circle
+                                                       : name == "Particle_Star_Circle"  ? particle_star_circle
+                                                       : name == "Particle_Moto_Merge"   ? particle_moto_merge
+                                                                                         : particle_moto_open_box;
+    PlaySound(SpawnAt(prototype.get(), reference));
+    return nullptr;
+  }
+  if (name == "Particle_Level") {
+    StartCoroutine(ShowParticleLevel(amount, position_x, position_y));
+    return nullptr;
+  }
+  if (name == "Particle_Meteorology_Rain" || name == "Particle_Meteorology_Snow") {
+    engine::GameObject* prototype =
+        (name == "Particle_Meteorology_Rain" ? particle_meteorology_rain : particle_meteorology_snow).get();
+    if (!prototype) return nullptr;
+    engine::GameObject* effect = engine::Instantiate(prototype);
+    // The weather's sound always runs, silently while sound effects are off, so that switching
+    // them on during the event makes it heard at once.
+    if (engine::AudioSource* sound = SoundOf(effect)) {
+      sound->set_mute(statics().settings_sounds == 0);
+      sound->Play();
+    }
+    return effect;
+  }
+  if (name == "Particle_Money_Display") {
+    if (!particle_money_display) return nullptr;
+    engine::GameObject* effect = engine::Instantiate(particle_money_display.get());
+    if (auto* ps = effect->GetComponent<engine::ParticleSystem>()) ps->collision.SetPlane(0, particle_money_collision.get());
+    return nullptr;
+  }
+  return nullptr;
+}
+
+// ---- interface effects --------------------------------------------------------------------------
+
+bool IsInterfaceEffect(const engine::GameObject& effect) { return effect.GetComponent<UiParticles>() != nullptr; }
+
+void UiParticles::LateUpdate() {
+  auto* ps = gameObject()->GetComponent<engine::ParticleSystem>();
+  std::vector<engine::Particle> particles;
+  if (ps && engine::IsUiElement(gameObject())) particles = ps->GetParticles();
+  float aspect = 1;
+  if (ps && !ps->sprite.empty()) {
+    engine::Vec2 s = engine::LookupSprite(ps->sprite).size;
+    if (s.y > 0) aspect = s.x / s.y;
+  }
+  std::size_t used = 0;
+  for (const engine::Particle& p : particles) {
+    if (used == pictures_.size()) pictures_.emplace_back();
+    engine::GameObject* picture = pictures_[used].get();
+    if (!picture) {
+      picture = engine::CreateUiObject("Particle", gameObject());
+      auto* image = picture->AddComponent<engine::Image>();
+      image->raycastTarget = false;
+      pictures_[used] = picture;
+    }
+    ++used;
+    picture->SetActive(true);
+    auto* rect = picture->GetComponent<engine::RectTransform>();
+    rect->sizeDelta = {p.size * aspect, p.size};
+    rect->SetScreenPosition(p.position.xy());
+    picture->SetLocalRotation(p.rotation);
+    auto* image = picture->GetComponent<engine::Image>();
+    image->sprite = ps->sprite;
+    image->color = p.color * ps->material.color;
+  }
+  for (std::size_t i = used; i < pictures_.size(); ++i)
+    if (engine::GameObject* picture = pictures_[i].get(); picture && picture->activeSelf()) picture->SetActive(false);
+}
+
+void UiParticles::OnDisable() {
+  for (auto& ref : pictures_)
+    if (engine::GameObject* picture = ref.get()) picture->SetActive(false);
+}
+
+bool ScreenPointAnchor::Follow() {
+  engine::GameObject* counter = engine::GameObject::Find(target);
+  if (!counter || !engine::IsUiElement(counter)) return false;
+  auto* rect = counter->GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  const engine::Vec2 screen = rect->ScreenCenter();
+  engine::GameObject* self = gameObject();
+  if (auto* own = self->GetComponent<engine::RectTransform>(); own && engine::IsUiElement(self))
+    own->SetScreenPosition(screen);
+  else
+    self->SetPosition(WorldPointOfScreen(screen));
+  return true;
+}
+
+void DestroySceneObjectAnimation::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state) {
+  engine::Destroy(animator.gameObject(), state.length);
+}
+
+void PlayRewardFlight(engine::GameObject& flight, int amount) {
+  auto* ps = flight.GetComponent<engine::ParticleSystem>();
+  if (!ps) return;
+  if (!ps->collision.GetPlane(0)) {
+    const char* receiver = flight.name() == "Particle_Money" ? kPanelMoneyReceiver : kScrewsReceiver;
+    if (engine::GameObject* plane = engine::GameObject::FindIncludingInactive(receiver)) ps->collision.SetPlane(0, plane);
+  }
+  ps->maxParticles = amount;
+  if (auto* particle = flight.GetComponent<ManagementParticle>()) {
+    particle->amount = amount;
+    particle->less_amount = 1;
+  }
+  ps->Play();
+}
+
+}  // namespace game

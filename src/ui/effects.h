@@ -1,0 +1,73 @@
+// The game's effects beyond the dispatcher (ManagementApp::ShowParticle in effects.cpp): effects
+// shown inside the interface, receivers that follow the counters, the reward flights of the
+// panels, and the animation-state behaviour that removes an animated object when it is done.
+//
+// Two kinds of effect. World effects (a merge, a lap's coins, rain) simulate and draw in world
+// units through the main camera. Interface effects (the circles at prize-wheel sectors and claim
+// buttons, the screws flying out of a panel) sit under a canvas: their ParticleSystem works in
+// the canvas units of their object and UiParticles draws each particle as an interface picture,
+// so they show above the panel they belong to. A particle reaches a receiver that is in the same
+// kind of space: the world planes at the money and level counters, the interface plane at the
+// screws counter.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/fx/animator.h"
+
+namespace game {
+
+/// Names of the receivers (collision planes) at the counters.
+inline constexpr const char* kMoneyReceiver = "particle_money_collision";   // world, at "Box_money"
+inline constexpr const char* kLevelReceiver = "particle_level_collision";   // world, at "display_level"
+inline constexpr const char* kScrewsReceiver = "particle_screws_collision";  // interface, at "display_screws"
+/// Interface plane at "Box_money" where the panels' money flights end (it updates nothing: the
+/// money itself goes through the board's pending earnings).
+inline constexpr const char* kPanelMoneyReceiver = "particle_money_panel_collision";
+
+/// Draws the particles of the ParticleSystem on its object as interface pictures (sprite, size in
+/// canvas units, rotation, colour), while the object is under a canvas.
+class UiParticles final : public engine::Component {
+  TW_COMPONENT(UiParticles)
+ public:
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ private:
+  std::vector<engine::Ref<engine::GameObject>> pictures_;
+};
+
+/// Keeps its object over the screen point of the interface element `target` (its rectangle's
+/// centre): a world object goes to the world point under it, an interface object to the screen
+/// point itself. So a counter can move in the layout and its receiver goes with it.
+class ScreenPointAnchor final : public engine::Component {
+  TW_COMPONENT(ScreenPointAnchor)
+ public:
+  std::string target;
+
+  void Start() override { Follow(); }
+  void LateUpdate() override { Follow(); }
+  /// Moves the object now; false when `target` is not an active interface element.
+  bool Follow();
+};
+
+/// On entering its state: the animator's object is destroyed after the state's length.
+class DestroySceneObjectAnimation final : public engine::StateMachineBehaviour {
+  TW_STATE_BEHAVIOUR(DestroySceneObjectAnimation)
+ public:
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state) override;
+};
+
+/// Plays a panel's reward flight ("Particle_Screws" or "Particle_Money") of `amount` units:
+/// at most `amount` particles, its ManagementParticle `amount` and `less_amount` 1. A flight
+/// without its receiver finds it by name first.
+void PlayRewardFlight(engine::GameObject& flight, int amount);
+
+/// Whether `effect` is an interface effect (it carries UiParticles).
+bool IsInterfaceEffect(const engine::GameObject& effect);
+
+}  // namespace game
