@@ -14,6 +14,7 @@
 //   screen_fit.cpp            the factor labels and the two tall-screen helpers
 //   ../ui/effects.cpp         ShowParticle, the effect dispatcher
 //   store_links.cpp           the installing store and the rating link
+//   ../board/pointers.cpp     CheckTouchOnUI and the pointer hands
 #pragma once
 
 #include <array>
@@ -297,6 +298,20 @@ class ManagementApp final : public engine::Component {
   static std::string GetInstallerName();
   /// Opens the store's product page of this game.
   void RateUs();
+
+  // ---- touches and pointer hands (../board/pointers.cpp) --------------------------------------
+  /// A touch is down and the first touch is over an interface element (tap handlers on scene
+  /// objects then ignore the tap).
+  bool CheckTouchOnUI() const;
+  /// Shows a pointer hand: a created hand ("PointerHand(Clone)") is placed at `start_point`, a
+  /// fixed marker ("UIPointerHand_Shop") has its image and animator enabled. "static": shown
+  /// for 2 s of real time; "dynamic": moves to `end_point` at 2 units a game second, then goes.
+  void PointerTo(engine::GameObject* pointer, std::string_view type, engine::Vec3 start_point,
+                 engine::Vec3 end_point);
+  engine::Routine FlickerPointer(engine::Ref<engine::GameObject> pointer);
+  engine::Routine MovePointerTo(engine::Ref<engine::GameObject> pointer, engine::Vec3 end_point);
+  /// After a player action the next idle hint waits `next_pointer_secs` (2 s in the early guide).
+  void DelayPointer();
 
  private:
   // Steps of the scene start (management_app_start.cpp).

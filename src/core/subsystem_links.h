@@ -42,6 +42,21 @@ struct ManagementLinks {
                      float price, bool queue, bool priority)>
       allocate;
 
+  // ---- what the board asks of the subsystems around it ----
+  /// `ProgressAtMerge` of the moto a merge has just made, with the merged model's picture.
+  std::function<void(engine::GameObject& new_moto, const std::string& old_moto_sprite)> progress_at_merge;
+  /// `SetProgressBar`(update_images) of the board: the bar towards the next undiscovered model.
+  std::function<void(bool update_images)> set_progress_bar;
+  /// `IncrementMotoMoney`(moto, letter): the shop's price rise after a purchase with money.
+  std::function<void(const std::string& moto_name, const std::string& letter)> increment_moto_money;
+  /// The last-bought button shows the moto just bought.
+  std::function<void()> refresh_last_buyed;
+  /// `GuideViewed`(step) of the `Dialogue` script on the dialogue canvas `canvas`.
+  std::function<void(engine::GameObject& canvas, const std::string& step)> guide_viewed;
+  /// Prepares the rewarded-video script of "Panel_MoneyBox" to pay `amount` in `letter` ("money"
+  /// reward, payable without a video) before the panel opens.
+  std::function<void(engine::GameObject& panel, float amount, const std::string& letter)> prepare_money_box_offer;
+
   // ---- turbo (Turbo on "Button_Turbo") ----
   /// `ApplyTurboTime`(seconds).
   std::function<void(float seconds)> apply_turbo_time;

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "scenes/counters_scene.h"
+#include "scenes/board_scene.h"
 #include "scenes/hud.h"
 
 namespace game {
@@ -48,6 +49,8 @@ void BuildGameScene() {
   AddHiddenPanel(canvas, "Panel_Bonification");
   AddHiddenPanel(canvas, "Panel_Connection");
   AddHiddenPanel(canvas, "Panel_Animated");
+
+  BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
 }
 
 }  // namespace game

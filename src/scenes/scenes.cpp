@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/sprite_manifest.h"
 #include "scenes/effect_templates.h"
+#include "scenes/board_templates.h"
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "ui/sound_library.h"
@@ -30,6 +31,7 @@ void RegisterScenes(engine::Runtime& runtime) {
   engine::SceneManager& scenes = runtime.scenes();
   if (!scenes.IsRegistered("Loading")) scenes.Register("Loading", BuildLoadingScene);
   if (!scenes.IsRegistered("GameScene")) scenes.Register("GameScene", BuildGameScene);
+  RegisterBoardTemplates(runtime);  // loads motos.json: a damaged file stops the start here
   RegisterEffectTemplates(runtime.resources());
 }
 
