@@ -51,6 +51,9 @@ struct ManagementLinks {
   std::function<void(const std::string& moto_name, const std::string& letter)> increment_moto_money;
   /// The last-bought button shows the moto just bought.
   std::function<void()> refresh_last_buyed;
+  /// Rebuilds the moto shop list of "Content_Shop_Moto" (`ShopScrollListMoto`) after a discovery
+  /// changed which models are for sale.
+  std::function<void()> refresh_moto_shop;
   /// `GuideViewed`(step) of the `Dialogue` script on the dialogue canvas `canvas`.
   std::function<void(engine::GameObject& canvas, const std::string& step)> guide_viewed;
   /// Prepares the rewarded-video script of "Panel_MoneyBox" to pay `amount` in `letter` ("money"
