@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/system_language.h"
 #include "scenario/scenario_runner.h"
 
 #ifdef TW_HAVE_GAME
@@ -34,7 +35,8 @@ bool SetUpDevice(engine::Runtime& runtime, const app::Options& options) {
     return false;
   }
   runtime.log().MirrorToFile(device.data_dir / "game.log");
-  if (options.language) device.system_language = *options.language;
+  // The phone's language is the system's unless the command line names one.
+  device.system_language = options.language ? *options.language : engine::SystemLanguageFromEnvironment();
   if (options.installer) device.installer_package = *options.installer;
   if (options.app_id) device.application_id = *options.app_id;
   if (options.seed) runtime.rng().Seed(*options.seed);

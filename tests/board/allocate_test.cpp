@@ -51,7 +51,9 @@ TEST(Allocate, TakesTheFirstUnlockedSlotWithNeitherMotoNorBox) {
     ASSERT_TRUE(game.ready()) << c.what;
     Inventory* board = game.board();
     const std::vector<int> before = OccupiedSlots();
-    if (c.box_on_first_free) ASSERT_TRUE(board->Allocate("Moto1", "Box1", "", 0, false, false)) << c.what;
+    if (c.box_on_first_free) {
+      ASSERT_TRUE(board->Allocate("Moto1", "Box1", "", 0, false, false)) << c.what;
+    }
     const bool placed = board->Allocate("Moto9", "", "", 0, false, false);
     EXPECT_EQ(placed, c.expected != 0) << c.what;
     if (c.expected == 0) {
