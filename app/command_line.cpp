@@ -31,9 +31,20 @@ Usage: trundlewick [options]
   --app-id IDENTIFIER    the application identifier
   --seed N               seed of the game's random generator
   --screen WxH           screen size in pixels (default 1080x1920 headless, 540x960 window)
-  --screenshot FILE      window run: save the window as a PNG after --after seconds, then quit
+  --screenshot FILE      save the game's frame as a PNG after --after seconds, then quit; in a
+                         window run without a display it draws offscreen; with --headless it
+                         draws the frame after --frames N when given (software renderer)
   --after SECONDS        when to take the --screenshot (default 3)
 )HELP";
+}
+
+std::string NoDisplayText() {
+  return "trundlewick: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+         "  Run the game without a window:  trundlewick --headless --frames 600\n"
+         "  Save a picture of the game:      trundlewick --screenshot shot.png --after 3\n"
+         "                           or:     trundlewick --headless --screenshot shot.png\n"
+         "  Play on a virtual display:       xvfb-run -s '-screen 0 1080x1920x24' scripts/play\n"
+         "  (scripts/play passes the same options on to the game)\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {

@@ -18,7 +18,7 @@ struct Options {
   std::optional<std::string> app_id;
   std::optional<unsigned long long> seed;
   std::optional<std::pair<int, int>> screen;
-  std::string screenshot;                   // window run: save a PNG after `after` seconds, then quit
+  std::string screenshot;                   // save a PNG after `after` seconds (or --frames), then quit
   double after = 3;
 };
 
@@ -27,5 +27,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
 
 /// The text of --help.
 std::string HelpText();
+
+/// What a window run says when there is no display to open the window on.
+std::string NoDisplayText();
 
 }  // namespace app

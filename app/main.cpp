@@ -70,6 +70,23 @@ int RunScenario(const app::Options& options) {
 #endif
 }
 
+/// Headless --screenshot: the last frame drawn by the software renderer.
+int SaveHeadlessScreenshot(engine::Runtime& runtime, const std::string& png) {
+#ifdef TW_HAVE_SDL
+  std::string error;
+  if (engine::sdl::SaveScreenshot(runtime, png, error)) {
+    std::cout << "screenshot saved to " << png << "\n";
+    return 0;
+  }
+  std::cerr << "trundlewick: " << error << "\n";
+  return 1;
+#else
+  (void)runtime;
+  std::cerr << "trundlewick: this build cannot draw, so it cannot save " << png << "\n";
+  return 1;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,10 +104,11 @@ int main(int argc, char** argv) {
   if (!options->scenario.empty()) return RunScenario(*options);
 
 #ifdef TW_HAVE_SDL
-  if (!options->headless && !engine::sdl::DisplayAvailable()) {
-    std::cerr << "trundlewick: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                 "  Run it headless instead:  trundlewick --headless --frames 600\n"
-                 "  or give it a virtual display:  xvfb-run -s '-screen 0 1080x1920x24' scripts/play\n";
+  // A picture needs no screen: without a display a --screenshot run draws into SDL's offscreen
+  // video driver. Anything else would be a game nobody can see.
+  const bool offscreen = !options->headless && !engine::sdl::DisplayAvailable();
+  if (offscreen && options->screenshot.empty()) {
+    std::cerr << app::NoDisplayText();
     return 1;
   }
 #else
@@ -108,14 +126,25 @@ int main(int argc, char** argv) {
 #endif
 
   if (options->headless) {
+#ifdef TW_HAVE_SDL
+    if (!options->screenshot.empty()) engine::sdl::InstallTextMeasurer(runtime);  // lay texts out as drawn
+#endif
 #ifdef TW_HAVE_GAME
     game::StartProcess(runtime);
 #endif
     engine::HeadlessLoop loop(runtime);
-    loop.RunFrames(static_cast<std::uint64_t>(options->frames.value_or(600)));
+    if (options->screenshot.empty()) {
+      loop.RunFrames(static_cast<std::uint64_t>(options->frames.value_or(600)));
+    } else if (options->frames) {
+      loop.RunFrames(static_cast<std::uint64_t>(*options->frames));
+    } else {
+      loop.RunSeconds(options->after);
+    }
+    int status = 0;
+    if (!options->screenshot.empty()) status = SaveHeadlessScreenshot(runtime, options->screenshot);
     runtime.SendApplicationQuit();
     std::cout << "ran " << runtime.time().frameCount << " frames (" << runtime.time().unscaledTime << " s)\n";
-    return 0;
+    return status;
   }
 
 #ifdef TW_HAVE_SDL
@@ -123,6 +152,7 @@ int main(int argc, char** argv) {
   engine::sdl::WindowOptions window;
   window.screenshot = options->screenshot;
   window.after = options->after;
+  window.offscreen = offscreen;
   if (options->screen) {
     window.width = options->screen->first;
     window.height = options->screen->second;

@@ -17,6 +17,7 @@ struct WindowOptions {
   std::string title = "Trundlewick";
   std::filesystem::path screenshot;  // when set: save the window as a PNG after `after` seconds, then quit
   double after = 3;
+  bool offscreen = false;  // no display: SDL's offscreen video driver with the software renderer
 };
 
 /// True when a display can be opened (X11 or Wayland, or an SDL video driver chosen by hand).
