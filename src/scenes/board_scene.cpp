@@ -128,7 +128,7 @@ StartLine* BuildStartLine() {
   // The counter, on a canvas of its own under the main screen's.
   GameObject* canvas = engine::CreateUiObject("Canvas_Track", nullptr);
   canvas->AddComponent<engine::Canvas>()->sortingOrder = -1;
-  engine::Text* counter = ui::Label("Text_StartLine", canvas, {{0.5f, 0.5f}, {0, 0}, {330, 64}}, "--- 0/3 ---", 38);
+  engine::Text* counter = ui::Label("Text_StartLine", canvas, {{0.5f, 0.5f}, {0, 0}, {290, 56}}, "--- 0/3 ---", 34);
   counter->gameObject()->SetLocalRotation(90);  // it reads up the road, like the arrows point
 
   auto* start_line = line->AddComponent<StartLine>();

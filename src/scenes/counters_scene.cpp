@@ -82,11 +82,13 @@ void AddMissingCounters(GameObject* canvas) {
   bool any = false;
   for (const Factor& f : factors) any = any || GameObject::FindIncludingInactive(f.label);
   if (any) return;
-  GameObject* row = Element("Box_factors", canvas, kTopLeft, {222, -344}, {420, 56});
+  // A column between the counters and the money, above the road: an icon and the bonus of each
+  // line, room for "+150%".
+  GameObject* column = Element("Box_factors", canvas, kTopLeft, {320, -128}, {148, 204});
   for (int i = 0; i < 3; ++i) {
-    const float x = 24.f + 140.f * static_cast<float>(i);  // from the row's left edge
-    Picture(std::string("Image_") + factors[i].label, row, {0, 0.5f}, {x, 0}, {44, 44}, factors[i].icon);
-    Label(factors[i].label, row, {0, 0.5f}, {x + 78, 0}, {104, 44}, factors[i].shown, 28, engine::TextAlign::Left);
+    const float y = -34.f - 68.f * static_cast<float>(i);  // from the column's top edge
+    Picture(std::string("Image_") + factors[i].label, column, {0, 1}, {22, y}, {44, 44}, factors[i].icon);
+    Label(factors[i].label, column, {0, 1}, {98, y}, {100, 48}, factors[i].shown, 30, engine::TextAlign::Left);
   }
 }
 

@@ -47,9 +47,10 @@ GameObject* BuildHud() {
   // ---- top left: level, screws, wheels --------------------------------------------------------
   // Box_level's children: 0 star, 1 level number, 2 progress trough (holding "progress_level"),
   // 3 the guide's hand.
-  Button* level = ui::ImageButton("Box_level", canvas, {kTopLeft, {136, -80}, {228, 116}}, "UI/hud_pill", true);
+  // The column stays above the road's top-left bend: the wheels pill ends where the kerb begins.
+  Button* level = ui::ImageButton("Box_level", canvas, {kTopLeft, {136, -72}, {228, 108}}, "UI/hud_pill", true);
   GameObject* box_level = level->gameObject();
-  ui::Picture("Image_Level_Star", box_level, {{0, 0.5f}, {58, 2}, {118, 118}}, "Icons/star")->raycastTarget = false;
+  ui::Picture("Image_Level_Star", box_level, {{0, 0.5f}, {58, 2}, {112, 112}}, "Icons/star")->raycastTarget = false;
   Text* level_number = ui::Label("display_level", box_level, {{0, 0.5f}, {58, -2}, {80, 56}}, "0", 40, TextAlign::Center,
                                  Color::Hex(0x7a4a00), false);
   level_number->bestFit = true;
@@ -65,9 +66,9 @@ GameObject* BuildHud() {
   ui::PointerHand("UIPointerHand_Level", box_level, {20, -30});
   Localize(ui::Label("Text_Level_Caption", box_level, {{0, 0.5f}, {120, 22}, {96, 40}, {0, 0.5f}}, "", 28, TextAlign::Left), "hud_level");
 
-  CounterPill("Box_screws", canvas, {kTopLeft, {136, -180}, {228, 72}}, "Icons/screw", "display_screws", true);
+  CounterPill("Box_screws", canvas, {kTopLeft, {126, -164}, {208, 66}}, "Icons/screw", "display_screws", true);
   ui::PointerHand("UIPointerHand_Screws", GameObject::Find("Box_screws"), {40, -20}, 0.8f);
-  CounterPill("Box_wheels", canvas, {kTopLeft, {136, -262}, {228, 72}}, "Icons/wheel", "display_wheels", true);
+  CounterPill("Box_wheels", canvas, {kTopLeft, {126, -236}, {208, 66}}, "Icons/wheel", "display_wheels", true);
   ui::PointerHand("UIPointerHand_Wheels", GameObject::Find("Box_wheels"), {40, -20}, 0.8f);
 
   // ---- money (placed over the world point (0.25, 2.7) when the scene starts) -----------------
@@ -118,10 +119,11 @@ GameObject* BuildHud() {
   ui::PointerHand("UIPointerHand_Shop", shop, {30, -30});
 
   // ---- round buttons at the sides: daily rewards, prize wheel, missions ------------------------
-  RoundButton("Button_Fidelity", "Bright_Fidelity", canvas, kTopLeft, {76, -560}, "Icons/calendar");
-  GameObject* roulette = RoundButton("Button_Roulette", "Bright_Roulette", canvas, kTopLeft, {76, -720}, "Icons/roulette");
+  // The flag stays above the start line's counter, which reads up the right straight.
+  RoundButton("Button_Fidelity", "Bright_Fidelity", canvas, kTopLeft, {76, -500}, "Icons/calendar");
+  GameObject* roulette = RoundButton("Button_Roulette", "Bright_Roulette", canvas, kTopLeft, {76, -660}, "Icons/roulette");
   ui::PointerHand("UIPointerHand_Roulette", roulette, {30, -30});
-  GameObject* flag = RoundButton("Button_Flag", "Bright_Flag", canvas, kTopRight, {-76, -560}, "Icons/flag");
+  GameObject* flag = RoundButton("Button_Flag", "Bright_Flag", canvas, kTopRight, {-76, -500}, "Icons/flag");
   Image* alert = ui::Picture("SpriteFlagAlert", flag, {{1, 1}, {-20, -20}, {52, 52}}, "Icons/alert_dot");
   alert->raycastTarget = false;
   alert->gameObject()->SetActive(false);
