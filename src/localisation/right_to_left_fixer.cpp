@@ -11,21 +11,18 @@ namespace game {
 using engine::TextAlign;
 
 TextAlign RightHandAlignment(TextAlign alignment) {
+  // A right-to-left line starts at the right: what hugged the left side hugs the right one, and a
+  // centred caption (a button's) stays centred.
   switch (alignment) {
     case TextAlign::TopLeft:
-    case TextAlign::Top:
-    case TextAlign::TopRight:
       return TextAlign::TopRight;
     case TextAlign::Left:
-    case TextAlign::Center:
-    case TextAlign::Right:
       return TextAlign::Right;
     case TextAlign::BottomLeft:
-    case TextAlign::Bottom:
-    case TextAlign::BottomRight:
       return TextAlign::BottomRight;
+    default:
+      return alignment;
   }
-  return TextAlign::Right;
 }
 
 engine::Text* RightToLeftFixer::label() {

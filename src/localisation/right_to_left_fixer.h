@@ -39,8 +39,8 @@ class RightToLeftFixer final : public engine::Component {
   engine::TextDirection direction_ = engine::TextDirection::RightToLeft;
 };
 
-/// The right-hand alignment at the same height: TopLeft/Top → TopRight, Left/Center → Right,
-/// BottomLeft/Bottom → BottomRight.
+/// The mirrored alignment at the same height: TopLeft → TopRight, Left → Right, BottomLeft →
+/// BottomRight; centred and right-hand alignments stay as they are.
 engine::TextAlign RightHandAlignment(engine::TextAlign alignment);
 
 /// Gives `label` a fixer (added when it has none) and feeds it the label's current text.

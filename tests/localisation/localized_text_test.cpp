@@ -127,7 +127,7 @@ TEST(LocalizedTextDevices, ArabicAndHebrewLabelsGetTheRightToLeftFixer) {
     BareProcess process(c.language, assets.root());
     process.CreateManager();
     engine::Text* number_label = MakeLabel("Text_Number", "");
-    number_label->alignment = engine::TextAlign::Center;
+    number_label->alignment = engine::TextAlign::Left;
     Localize(number_label, "count_screws", "number", 5);
     engine::Text* kept_label = MakeLabel("Text_Kept", "12 500");
     Localize(kept_label, "count_screws", "overwrite");
@@ -140,7 +140,7 @@ TEST(LocalizedTextDevices, ArabicAndHebrewLabelsGetTheRightToLeftFixer) {
     EXPECT_EQ(kept_label->gameObject()->GetComponent<RightToLeftFixer>() != nullptr, c.fixed);
     if (c.fixed) {
       EXPECT_EQ(number_label->direction, engine::TextDirection::RightToLeft);
-      EXPECT_EQ(number_label->alignment, engine::TextAlign::Right);
+      EXPECT_EQ(number_label->alignment, engine::TextAlign::Right);  // the left-hand side mirrored
       // Digits alone keep their order ("12 500", not "500 12"), still on the right-hand side.
       EXPECT_EQ(kept_label->direction, engine::TextDirection::Auto);
       EXPECT_EQ(kept_label->alignment, engine::TextAlign::TopRight);
@@ -149,7 +149,7 @@ TEST(LocalizedTextDevices, ArabicAndHebrewLabelsGetTheRightToLeftFixer) {
       EXPECT_EQ(number_label->gameObject()->GetComponents<RightToLeftFixer>().size(), 1u);
     } else {
       EXPECT_EQ(number_label->direction, engine::TextDirection::Auto);
-      EXPECT_EQ(number_label->alignment, engine::TextAlign::Center);
+      EXPECT_EQ(number_label->alignment, engine::TextAlign::Left);
     }
   }
 }

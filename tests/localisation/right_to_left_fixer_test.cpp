@@ -13,15 +13,15 @@ namespace {
 using engine::TextAlign;
 using engine::TextDirection;
 
-TEST(RightToLeftFixer, TheRightHandSideAtTheSameHeight) {
+TEST(RightToLeftFixer, LeftHandTextsMirrorAndCentredTextsStayCentred) {
   struct Case {
     TextAlign from, to;
   };
   const Case cases[] = {
-      {TextAlign::TopLeft, TextAlign::TopRight},       {TextAlign::Top, TextAlign::TopRight},
+      {TextAlign::TopLeft, TextAlign::TopRight},       {TextAlign::Top, TextAlign::Top},
       {TextAlign::TopRight, TextAlign::TopRight},      {TextAlign::Left, TextAlign::Right},
-      {TextAlign::Center, TextAlign::Right},           {TextAlign::Right, TextAlign::Right},
-      {TextAlign::BottomLeft, TextAlign::BottomRight}, {TextAlign::Bottom, TextAlign::BottomRight},
+      {TextAlign::Center, TextAlign::Center},           {TextAlign::Right, TextAlign::Right},
+      {TextAlign::BottomLeft, TextAlign::BottomRight}, {TextAlign::Bottom, TextAlign::Bottom},
       {TextAlign::BottomRight, TextAlign::BottomRight},
   };
   for (const Case& c : cases) EXPECT_EQ(RightHandAlignment(c.from), c.to) << static_cast<int>(c.from);
@@ -33,7 +33,7 @@ class FixerTest : public ::testing::Test {
     engine::GameObject* canvas = engine::CreateUiObject("Canvas", nullptr);
     canvas->AddComponent<engine::Canvas>();
     label_ = engine::CreateUiObject("Text_Title", canvas)->AddComponent<engine::Text>();
-    label_->alignment = TextAlign::Bottom;
+    label_->alignment = TextAlign::BottomLeft;
   }
   BareProcess process_;
   engine::Text* label_ = nullptr;
@@ -70,7 +70,8 @@ TEST_F(FixerTest, KeepsTheLabelMarkedWhenCodeChangesItLater) {
        TextDirection::RightToLeft, TextAlign::TopRight},
       {"a price without letters keeps its digit groups in order", "5 000", TextAlign::TopRight, TextDirection::Auto,
        TextDirection::Auto, TextAlign::TopRight},
-      {"a time", "02:30", TextAlign::Center, TextDirection::RightToLeft, TextDirection::Auto, TextAlign::Right},
+      {"a centred time stays centred", "02:30", TextAlign::Center, TextDirection::RightToLeft, TextDirection::Auto,
+       TextAlign::Center},
       {"Latin first, then Arabic: the paragraph still reads from the right", "Moto 5 جديد", TextAlign::Right,
        TextDirection::Auto, TextDirection::RightToLeft, TextAlign::Right},
       {"only the direction reset", "Moto 5 جديد", TextAlign::Right, TextDirection::Auto, TextDirection::RightToLeft,
