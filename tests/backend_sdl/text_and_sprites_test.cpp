@@ -59,6 +59,32 @@ TEST(TextLayout, RightToLeftLinesComeOutInVisualOrderWithDigitsKept) {
   EXPECT_EQ(EncodeUtf8(ToVisualOrder(DecodeUtf8("OK שלום"), TextDirection::RightToLeft)), "םולש OK");
 }
 
+// Every character of every language file has a glyph in the font chain (no empty boxes on screen),
+// Arabic and Hebrew checked as drawn (shaped, right to left).
+TEST(TextLayout, EveryTextOfEveryLanguageFileHasItsGlyphs) {
+  ASSERT_TRUE(Fonts().ok()) << "the game's fonts are not installed";
+  const auto lang = std::filesystem::path(TW_SOURCE_DIR) / "assets" / "lang";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(lang)) {
+    if (entry.path().extension() != ".json") continue;
+    ++files;
+    std::ifstream in(entry.path());
+    nlohmann::json file = nlohmann::json::parse(in);
+    const std::string name = entry.path().filename().string();
+    const bool rtl = name.find("_ar") != std::string::npos || name.find("_iw") != std::string::npos;
+    for (const auto& item : file.at("items")) {
+      const std::string value = item.at("value").get<std::string>();
+      std::u32string missing =
+          MissingGlyphs(Fonts(), value, true, rtl ? TextDirection::RightToLeft : TextDirection::Auto);
+      EXPECT_TRUE(missing.empty()) << name << " " << item.at("key").get<std::string>() << ": no glyph for \""
+                                   << EncodeUtf8(missing) << "\"";
+    }
+  }
+  EXPECT_GT(files, 0);
+  // The check itself sees a character that no font draws.
+  EXPECT_EQ(MissingGlyphs(Fonts(), "ok \U0001F9A0"), U"\U0001F9A0");
+}
+
 TEST(Screenshots, TheSameDrawListGivesTheSameBytes) {
   DrawList list;
   list.screen_width = 270;

@@ -85,6 +85,19 @@ std::u32string TrimEnd(std::u32string s) {
 
 }  // namespace
 
+std::u32string MissingGlyphs(FontSet& fonts, const std::string& text, bool bold, TextDirection direction) {
+  std::u32string missing;
+  constexpr int kPixels = 24;
+  for (const TextLine& line : LayoutText(fonts, text, kPixels, bold, 0, direction).lines)
+    for (char32_t c : line.visual) {
+      if (c == U' ' || c == U'\n' || c == 0x200F || c == 0x200E) continue;
+      TTF_Font* font = fonts.FontFor(c, kPixels, bold);
+      if ((!font || !TTF_GlyphIsProvided32(font, c)) && missing.find(c) == std::u32string::npos)
+        missing += c;
+    }
+  return missing;
+}
+
 // ---- fonts -------------------------------------------------------------------------------------
 
 FontSet::FontSet() {

@@ -59,6 +59,11 @@ struct TextBlock {
 TextBlock LayoutText(FontSet& fonts, const std::string& text, int pixels, bool bold, int wrap_width,
                      TextDirection direction = TextDirection::Auto);
 
+/// The characters of `text`, as drawn (right-to-left lines shaped), that no font of the chain
+/// provides: what would come out as empty boxes. Spaces and line breaks are not counted.
+std::u32string MissingGlyphs(FontSet& fonts, const std::string& text, bool bold = false,
+                             TextDirection direction = TextDirection::Auto);
+
 /// Renders DrawText commands into textures, caching the most recent ones.
 class TextRenderer {
  public:

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Renders the pictures of docs/screens with the debug build: a new player's board, a trained
+# player's full board and the sample texts of every language (all 540 × 960, software renderer).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${TW_BUILD_DIR:-build/debug}
+cmake --build "$build" --target trundlewick sample_texts >/dev/null
+out=docs/screens
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for scene in new_player full_board; do
+  (cd "$work" && "$OLDPWD/$build/app/trundlewick" --headless --scenario "$OLDPWD/tests/screenshots/$scene.scn" >/dev/null)
+  cp "$work/$scene.png" "$out/$scene.png"
+done
+"$build/tools/sample_texts" "$out/languages.png" 540x960 >/dev/null
+# Smaller files when optipng is there (lossless).
+if command -v optipng >/dev/null; then optipng -quiet -o2 "$out"/*.png; fi
+ls -l "$out"
