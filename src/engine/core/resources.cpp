@@ -12,6 +12,13 @@ void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
 
 bool Resources::HasTemplate(std::string_view path) const { return builders_.find(path) != builders_.end(); }
 
+std::vector<std::string> Resources::TemplatePaths() const {
+  std::vector<std::string> out;
+  out.reserve(builders_.size());
+  for (const auto& [path, builder] : builders_) out.push_back(path);
+  return out;
+}
+
 GameObject* Resources::LoadTemplate(std::string_view path) {
   if (auto it = prototypes_.find(path); it != prototypes_.end()) return it->second;
   auto b = builders_.find(path);

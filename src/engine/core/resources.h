@@ -11,6 +11,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,8 @@ class Resources {
 
   void RegisterTemplate(std::string path, TemplateBuilder builder);
   bool HasTemplate(std::string_view path) const;
+  /// Paths of every registered template, sorted.
+  std::vector<std::string> TemplatePaths() const;
   /// The prototype at `path`, built on first use; nullptr when no template has that path.
   GameObject* LoadTemplate(std::string_view path);
   /// Resource path of a prototype returned by LoadTemplate ("" for other objects).
