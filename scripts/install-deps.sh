@@ -9,7 +9,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
-  libsodium-dev nlohmann-json3-dev libfribidi-dev
+  libsodium-dev nlohmann-json3-dev libfribidi-dev libthai-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   # fonts covering all 23 languages
   fonts-dejavu-core fonts-tlwg-garuda-ttf fonts-droid-fallback

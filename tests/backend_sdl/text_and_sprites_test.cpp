@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <SDL_image.h>
 
 #include <fstream>
@@ -37,12 +40,37 @@ TEST(TextLayout, ScriptsWithoutSpacesBreakBetweenCharactersButNotBeforeMarks) {
   TextBlock cjk = LayoutText(Fonts(), "合并两辆相同的摩托车得到更好的一辆", 30, false, 200);
   EXPECT_GT(cjk.lines.size(), 1u);
   for (auto& line : cjk.lines) EXPECT_LE(line.width, 200);
-  TextBlock thai = LayoutText(Fonts(), "รวมมอเตอร์ไซค์สองคันที่เหมือนกันเพื่อให้ได้คันที่ดีกว่า", 30, false, 220);
-  EXPECT_GT(thai.lines.size(), 1u);
-  for (auto& line : thai.lines) {
-    char32_t first = line.visual.front();
-    EXPECT_FALSE(first == 0x0E31 || (first >= 0x0E34 && first <= 0x0E3A) || (first >= 0x0E47 && first <= 0x0E4E))
-        << "a line starts with a mark";
+
+  // Japanese lines never start with the long-vowel mark, a small kana or closing punctuation.
+  for (int width : {90, 110, 130, 150, 170, 190}) {
+    TextBlock japanese = LayoutText(Fonts(), "ターボをセットしよう。ショップでバイクをゲットしよう！", 30, false, width);
+    for (std::size_t k = 1; k < japanese.lines.size(); ++k) {
+      const std::string first = EncodeUtf8(japanese.lines[k].visual.substr(0, 1));
+      for (const char* never : {"ー", "ッ", "ょ", "っ", "。", "！"}) EXPECT_NE(first, never) << "width " << width;
+    }
+  }
+}
+
+TEST(TextLayout, ThaiBreaksOnlyBetweenWords) {
+  // The sentence's words, as a Thai reader splits them.
+  const std::vector<std::string> words = {"รวม", "มอเตอร์ไซค์", "สอง", "คัน", "ที่", "เหมือน", "กัน",
+                                          "เพื่อ", "ให้", "ได้", "คัน", "ที่", "ดี", "กว่า"};
+  std::string sentence;
+  for (const std::string& w : words) sentence += w;
+  for (int width : {160, 220, 300}) {
+    TextBlock thai = LayoutText(Fonts(), sentence, 30, false, width);
+    ASSERT_GT(thai.lines.size(), 1u) << width;
+    std::size_t next_word = 0;
+    for (const TextLine& line : thai.lines) {
+      // Each line is a run of whole words, in order.
+      std::string rest = EncodeUtf8(line.visual);
+      while (!rest.empty() && next_word < words.size() && rest.rfind(words[next_word], 0) == 0) {
+        rest.erase(0, words[next_word].size());
+        ++next_word;
+      }
+      EXPECT_TRUE(rest.empty()) << "width " << width << ": a line ends inside a word: " << EncodeUtf8(line.visual);
+      if (!rest.empty()) break;
+    }
   }
 }
 

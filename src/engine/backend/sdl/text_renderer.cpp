@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <thai/thbrk.h>
+#include <thai/thwbrk.h>
 
 #include "engine/core/log.h"
 #include "engine/text/unicode.h"
@@ -31,21 +36,71 @@ bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
 // Thai marks that sit on the letter before them, and vowels written before their consonant.
 bool IsThaiMark(char32_t c) { return c == 0x0E31 || (c >= 0x0E33 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E); }
 bool IsThaiLeadingVowel(char32_t c) { return c >= 0x0E40 && c <= 0x0E44; }
-// Closing punctuation never starts a line.
-bool IsClosing(char32_t c) {
-  return c == U'、' || c == U'。' || c == U'，' || c == U'！' || c == U'？' || c == U'）' || c == U'」' || c == U'：' ||
-         c == U'.' || c == U',' || c == U'!' || c == U'?' || c == U':' || c == U')' || c == U'%';
+// Closing punctuation, and the Japanese small kana and long-vowel mark, never start a line.
+bool IsNoLineStart(char32_t c) {
+  switch (c) {
+    case U'、': case U'。': case U'，': case U'．': case U'！': case U'？': case U'）': case U'」': case U'』':
+    case U'】': case U'〉': case U'》': case U'：': case U'；': case U'・': case U'ー': case U'～':
+    case U'ぁ': case U'ぃ': case U'ぅ': case U'ぇ': case U'ぉ': case U'っ': case U'ゃ': case U'ゅ': case U'ょ':
+    case U'ゎ': case U'ァ': case U'ィ': case U'ゥ': case U'ェ': case U'ォ': case U'ッ': case U'ャ': case U'ュ':
+    case U'ョ': case U'ヮ': case U'ヵ': case U'ヶ':
+    case U'.': case U',': case U'!': case U'?': case U':': case U';': case U')': case U'%':
+      return true;
+    default:
+      return false;
+  }
+}
+// Opening brackets never end a line.
+bool IsNoLineEnd(char32_t c) {
+  return c == U'（' || c == U'「' || c == U'『' || c == U'【' || c == U'〈' || c == U'《' || c == U'(';
 }
 
-/// May a line break before position i (0 < i < text.size())?
-bool CanBreakBefore(const std::u32string& t, std::size_t i) {
-  char32_t prev = t[i - 1], cur = t[i];
-  if (cur == U' ') return false;  // spaces stay at the end of the line before
-  if (prev == U' ') return true;
-  if (IsClosing(cur)) return false;
-  if (IsCjk(prev) || IsCjk(cur)) return true;
-  if (IsThai(prev) && IsThai(cur)) return !IsThaiMark(cur) && !IsThaiLeadingVowel(prev);
-  return false;
+/// The word breaks of a run of Thai letters (positions inside the run), from the dictionary of
+/// the system's Thai library; none when the library has no dictionary.
+std::vector<std::size_t> ThaiWordBreaks(const std::u32string& run) {
+  struct Closer {
+    void operator()(ThBrk* b) const { th_brk_delete(b); }
+  };
+  static const std::unique_ptr<ThBrk, Closer> breaker(th_brk_new(nullptr));
+  std::vector<std::size_t> out;
+  if (!breaker || run.empty()) return out;
+  std::wstring wide(run.begin(), run.end());
+  std::vector<int> positions(run.size() + 1);
+  const int n = th_brk_wc_find_breaks(breaker.get(), reinterpret_cast<const thwchar_t*>(wide.c_str()),
+                                      positions.data(), positions.size());
+  for (int k = 0; k < n; ++k)
+    if (positions[k] > 0 && static_cast<std::size_t>(positions[k]) < run.size()) out.push_back(positions[k]);
+  return out;
+}
+
+/// Where a line may break in `t`: entry i is true when a break is allowed before t[i].
+/// Between spaces and words; between CJK characters (not before closing punctuation or small
+/// kana); inside Thai only between words, as the Thai dictionary finds them.
+std::vector<bool> BreakOpportunities(const std::u32string& t) {
+  std::vector<bool> ok(t.size() + 1, false);
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    const char32_t prev = t[i - 1], cur = t[i];
+    if (cur == U' ') continue;  // spaces stay at the end of the line before
+    if (prev == U' ') ok[i] = true;
+    else if (IsNoLineStart(cur) || IsNoLineEnd(prev)) continue;
+    else if (IsCjk(prev) || IsCjk(cur)) ok[i] = true;
+  }
+  for (std::size_t i = 0; i < t.size();) {
+    if (!IsThai(t[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < t.size() && IsThai(t[end])) ++end;
+    for (std::size_t b : ThaiWordBreaks(t.substr(i, end - i))) {
+      const std::size_t at = i + b;
+      // The dictionary never splits a letter from its marks; the guard keeps that true for
+      // words it does not know.
+      if (!IsThaiMark(t[at]) && !IsThaiLeadingVowel(t[at - 1])) ok[at] = true;
+    }
+    i = end;
+  }
+  return ok;
 }
 
 /// Splits `text` into runs of characters that the same font draws.
@@ -170,9 +225,10 @@ TextBlock LayoutText(FontSet& fonts, const std::string& text, int pixels, bool b
         while (i < para.size() && para[i] == U' ') ++i;
         return i;
       };
+      const std::vector<bool> may_break = BreakOpportunities(para);
       std::size_t line_start = 0, last_fit = 0;
       for (std::size_t b = 1; b <= para.size(); ++b) {
-        if (b < para.size() && !CanBreakBefore(para, b)) continue;
+        if (b < para.size() && !may_break[b]) continue;
         if (fits(line_start, b)) {
           last_fit = b;
           continue;
