@@ -3,6 +3,7 @@
 #include "core/management_app.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -32,16 +33,35 @@ void ReportLeaderboard(std::string_view board, double score) {
   }
 }
 
+void SendProgressEvent(const std::string& name, const ManagementApp& m) {
+  engine::Runtime& runtime = engine::Runtime::Current();
+  runtime.analytics().Send(name, {{"language", runtime.device().system_language},
+                                  {"level", static_cast<double>(m.level)},
+                                  {"motos", static_cast<double>(m.unlock_motos)},
+                                  {"merge", m.merges_done},
+                                  {"videos", m.videos_seen}});
+}
+
+engine::GameObject* FindBelow(engine::GameObject& root, std::string_view name) {
+  for (std::size_t i = 0; i < root.childCount(); ++i) {
+    engine::GameObject* child = root.GetChild(i);
+    if (child->name() == name) return child;
+    if (engine::GameObject* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
 engine::GameObject* NewPointerHand(engine::Vec3 at) { return engine::Instantiate("Icons/PointerHand", at); }
 
-void ShowDialogue(std::string_view panel_name, const std::string& step, bool record) {
+bool ShowDialogue(std::string_view panel_name, const std::string& step, bool record) {
   engine::GameObject* panel = engine::GameObject::FindIncludingInactive(panel_name);
-  if (!panel) return;
+  if (!panel) return false;
   panel->SetActive(true);
   engine::GameObject* canvas = panel->parent();
   if (canvas) canvas->SetActive(true);
   const ManagementLinks& links = ManagementApp::links();
   if (record && canvas && links.guide_viewed) links.guide_viewed(*canvas, step);
+  return true;
 }
 
 void HideDialogue(std::string_view name) {

@@ -31,12 +31,21 @@ void ReportProgress(const std::string& name, int num, double total);
 /// "games_services.leaderboards." + `board` ("leaderboard_mergers_made").
 void ReportLeaderboard(std::string_view board, double score);
 
+/// Sends the analytics event `name` with the player's five progress fields: "language" (the
+/// device's system language), "level", "motos" (`unlock_motos`), "merge" (`merges_done`) and
+/// "videos" (`videos_seen`).
+void SendProgressEvent(const std::string& name, const ManagementApp& m);
+
+/// The first object named `name` below `root` (its children, depth first), active or not.
+engine::GameObject* FindBelow(engine::GameObject& root, std::string_view name);
+
 /// A new pointer hand from "Icons/PointerHand" at `at` (nullptr when the template is missing).
 engine::GameObject* NewPointerHand(engine::Vec3 at = {});
 
-/// Shows the dialogue panel "Panel_Dialogue_" + `step` (searched among inactive objects too)
-/// and its canvas; with `record` the step is recorded on the canvas's dialogue script.
-void ShowDialogue(std::string_view panel_name, const std::string& step, bool record);
+/// Shows the dialogue panel `panel_name` (searched among inactive objects too) and its canvas;
+/// with `record` the step is recorded on the canvas's dialogue script. False when there is no
+/// such panel (nothing is shown then).
+bool ShowDialogue(std::string_view panel_name, const std::string& step, bool record);
 /// Deactivates the active object `name` and its parent (a dialogue panel and its canvas).
 void HideDialogue(std::string_view name);
 

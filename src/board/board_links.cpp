@@ -28,6 +28,12 @@ void InstallBoardLinks(ManagementLinks& links) {
     Inventory* board = Inventory::Find();
     return board && board->Allocate(moto_name, box_name, letter, price, queue, priority);
   };
+  if (!links.progress_at_merge) links.progress_at_merge = [](engine::GameObject& new_moto, const std::string& old_moto_sprite) {
+    if (ManagementMoto* mm = MotoOf(&new_moto)) mm->ProgressAtMerge(old_moto_sprite);
+  };
+  if (!links.set_progress_bar) links.set_progress_bar = [](bool update_images) {
+    if (Inventory* board = Inventory::Find()) board->SetProgressBar(update_images);
+  };
 }
 
 }  // namespace game

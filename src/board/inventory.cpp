@@ -10,6 +10,7 @@
 #include "board/drag_drop.h"
 #include "board/management_box.h"
 #include "board/management_moto.h"
+#include "board/moto_data.h"
 #include "board/movement.h"
 #include "board/slot_tables.h"
 #include "board/sprint.h"
@@ -19,6 +20,7 @@
 #include "engine/core/runtime.h"
 #include "engine/fx/animator.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 
@@ -343,8 +345,43 @@ bool Inventory::CheckNoPossibleMovement() {
 }
 
 void Inventory::SetProgressBar(bool update_images) {
-  const ManagementLinks& links = ManagementApp::links();
-  if (links.set_progress_bar) links.set_progress_bar(update_images);
+  if (!managementApp) managementApp = gameObject()->GetComponent<ManagementApp>();
+  ManagementApp* m = managementApp.get();
+  engine::GameObject* box = progressbar_box.get();
+  if (!m || !box || !box->activeInHierarchy()) return;
+
+  // The next model to discover; "Moto1" is for sale from the first start, so it never is.
+  std::size_t next = 0;
+  for (std::size_t i = 1; i < m->list_motos.size() && next == 0; ++i) {
+    const auto status = m->moto_status.find(m->list_motos[i] + "Status");
+    if (status != m->moto_status.end() && status->second == 0) next = i;
+  }
+  if (next == 0) {
+    box->SetActive(false);  // every model is known: the bar goes for good
+    return;
+  }
+  if (update_images) {
+    if (auto* last = progress_moto1 ? progress_moto1->GetComponent<engine::Image>() : nullptr)
+      last->sprite = "Motos/variants/" + m->list_motos[next - 1];
+    if (auto* coming = progress_moto2 ? progress_moto2->GetComponent<engine::Image>() : nullptr)
+      coming->sprite = "Motos/variants/" + m->list_motos[next] + "Black";
+  }
+  const MotoModelData* model = MotoDataStatics::Current().Find(m->list_motos[next]);
+  const double weight = model ? model->progress_value : 0;
+  if (weight == 0) {
+    box->SetActive(false);
+    return;
+  }
+  // Motos of the next model's own weight do not count towards it.
+  double sum = 0;
+  for (const auto& [id, moto] : motos().entries())
+    if (const ManagementMoto* mm = MotoOf(moto.get()); mm && mm->progress_value != weight) sum += mm->progress_value;
+  const double share = sum / weight;
+  if (auto* fill = progressbar ? progressbar->GetComponent<engine::Image>() : nullptr)
+    fill->SetFillAmount(static_cast<float>(share));
+  if (engine::GameObject* bar = progressbar.get())
+    if (engine::Text* text = engine::FindTextInChildren(bar))
+      text->SetText(FormatDouble(std::nearbyint(share * 100 * 100) / 100) + "%");
 }
 
 }  // namespace game

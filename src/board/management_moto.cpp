@@ -1,10 +1,25 @@
 #include "board/management_moto.h"
 
+#include <string_view>
+
+#include "board/board_calls.h"
 #include "board/inventory.h"
 #include "board/moto_data.h"
 #include "core/management_app.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui.h"
 
 namespace game {
+
+namespace {
+
+void SetPicture(engine::GameObject& panel, std::string_view image_name, const std::string& sprite) {
+  engine::GameObject* holder = board::FindBelow(panel, image_name);
+  if (!holder) return;
+  if (auto* image = holder->GetComponent<engine::Image>()) image->sprite = sprite;
+}
+
+}  // namespace
 
 void ManagementMoto::ApplyModel(const MotoModelData& model) {
   real_name = model.name;
@@ -28,6 +43,76 @@ FloatAmount ManagementMoto::MoneyPerSec(const ManagementApp& m) const {
 void ManagementMoto::OnEnable() {
   if (!managementApp) managementApp = ManagementApp::Find();
   if (!inventory) inventory = Inventory::Find();
+}
+
+// ---- discovery ---------------------------------------------------------------------------------
+
+void ManagementMoto::ProgressAtMerge(const std::string& old_moto_sprite) {
+  if (!managementApp) managementApp = ManagementApp::Find();
+  ManagementApp* m = managementApp.get();
+  if (!m) return;
+  const auto status = m->moto_status.find(real_name + "Status");
+  const bool undiscovered = status == m->moto_status.end() || status->second == 0;
+  // Known models, and every merge of the introduction, only sparkle.
+  if (!undiscovered || m->GuideFlag("GuideWelcome") != 1) {
+    m->ShowParticle("Particle_Moto_Merge", gameObject(), 0, 0, 0, "", 0, 0);
+    return;
+  }
+  const ManagementLinks& links = ManagementApp::links();
+
+  m->mission_unlock = 1;
+  if (links.SetFlagAlert) links.SetFlagAlert(*m);
+
+  m->unlock_motos += 1;
+  board::ReportProgress("UnlockMotos", 1, m->unlock_motos);
+  board::ReportLeaderboard("leaderboard_unlocked_motorcycles", m->unlock_motos);
+
+  if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_NewMoto")) {
+    std::string picture;
+    if (auto* own = gameObject()->GetComponent<engine::SpriteRenderer>()) picture = own->sprite;
+    SetPicture(*panel, "Image_OldMoto1", old_moto_sprite);
+    SetPicture(*panel, "Image_OldMoto2", old_moto_sprite);
+    SetPicture(*panel, "Image_NewMoto", picture);
+    StartCoroutine(ShowPanelNewMoto(panel));
+  }
+
+  if (!merge_free_box.empty()) m->free_box = merge_free_box;
+  if (!merge_rewarded_box.empty()) m->rewarded_box = merge_rewarded_box;
+
+  // In this order: a name in two lists ends with the later status.
+  if (!merge_display.empty()) SetStatus(merge_display, 1);
+  if (!merge_money.empty()) SetStatus(merge_money, 2);
+  if (!merge_video.empty()) {
+    SetStatus(merge_video, 3);
+    m->video_moto = merge_video;
+  }
+  if (!merge_screws.empty()) SetStatus(merge_screws, 4);
+
+  m->money_box = real_name;
+  m->SetPlayerPrefData();
+
+  if (!inventory) inventory = Inventory::Find();
+  if (Inventory* board = inventory.get()) board->SetProgressBar(true);
+
+  if (links.refresh_moto_shop) links.refresh_moto_shop();
+}
+
+void ManagementMoto::SetStatus(const std::string& merge_name, int status) {
+  ManagementApp* m = managementApp ? managementApp.get() : ManagementApp::Find();
+  if (!m) return;
+  std::string_view rest = merge_name;
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    m->moto_status[std::string(rest.substr(0, comma)) + "Status"] = status;
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
+engine::Routine ManagementMoto::ShowPanelNewMoto(engine::Ref<engine::GameObject> panel) {
+  while (engine::GameObject::Find("Panel_NewLevel")) co_await engine::WaitRealtime(1);
+  if (panel) panel->SetActive(true);
+  co_await engine::NextFrame();
 }
 
 }  // namespace game

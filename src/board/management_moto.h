@@ -46,6 +46,18 @@ class ManagementMoto final : public engine::Component {
   /// factor, a units amount below 1000 losing its fraction.
   FloatAmount MoneyPerSec(const ManagementApp& m) const;
 
+  /// Run by a merge on the moto it has just made, with the picture of the merged model: the
+  /// first merge into a model after the introduction discovers it (counters, the new-moto
+  /// panel, box contents, shop offers, money box, save, progress bar); any other merge only
+  /// shows the merge effect.
+  void ProgressAtMerge(const std::string& old_moto_sprite);
+  /// Sets `moto_status`[name + "Status"] = `status` for every name of the comma-separated
+  /// `merge_name` (entries missing from the table are added).
+  void SetStatus(const std::string& merge_name, int status);
+  /// Routine: opens `panel` once "Panel_NewLevel" is closed (checking every second of real
+  /// time), so the new-moto panel never opens on top of the level panel.
+  engine::Routine ShowPanelNewMoto(engine::Ref<engine::GameObject> panel);
+
   /// The game manager and the board script of "pista2", looked up when not known yet.
   void OnEnable() override;
 };

@@ -76,6 +76,8 @@ struct ManagementLinks {
   std::function<void(bool saving)> open_save;
   /// `ReportProgress`(name, num, total): achievement progress ("EarnScrews", "ReachLevel", ...).
   std::function<void(const std::string& name, int num, double total)> report_progress;
+  /// Opens the games service's list of leaderboards (the new-moto panel's leaderboard button).
+  std::function<void()> show_leaderboards;
 
   // ---- panels and scripts the scene start opens ----
   /// Hands the offline minutes to the script of "Panel_Bonification" before it is activated.

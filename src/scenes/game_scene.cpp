@@ -8,6 +8,7 @@
 #include "scenes/counters_scene.h"
 #include "scenes/board_scene.h"
 #include "scenes/hud.h"
+#include "scenes/progression_panels.h"
 
 namespace game {
 
@@ -49,6 +50,8 @@ void BuildGameScene() {
   AddHiddenPanel(canvas, "Panel_Bonification");
   AddHiddenPanel(canvas, "Panel_Connection");
   AddHiddenPanel(canvas, "Panel_Animated");
+  // The celebrations of a discovery and of a level-up.
+  BuildProgressionPanels(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
 }

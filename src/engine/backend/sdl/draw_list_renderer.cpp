@@ -123,7 +123,7 @@ void DrawListRenderer::PaintSprite(const DrawSprite& s) {
     tex = sprites_.Get(s.sprite, s.size.x, s.size.y, &tw, &th);
   }
   if (!tex) return;
-  Color tint = s.silhouette ? Color{0, 0, 0, s.color.a} : s.color;
+  Color tint = s.silhouette || sprites_.IsSilhouette(s.sprite) ? Color{0, 0, 0, s.color.a} : s.color;
   float alpha = tint.a * (s.blend == BlendMode::SeeThrough ? kSeeThroughAlpha : 1.f);
   SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
   SDL_SetTextureAlphaMod(tex, Byte(alpha));

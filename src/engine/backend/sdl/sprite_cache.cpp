@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/log.h"
 
@@ -50,10 +51,26 @@ SpriteCache::~SpriteCache() {
     if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
+namespace {
+constexpr std::string_view kSilhouetteSuffix = "Black";
+
+/// "Motos/variants/Moto7Black" → "Motos/variants/Moto7"; "" when `path` names no silhouette.
+std::string SilhouetteBase(const std::string& path) {
+  if (path.size() <= kSilhouetteSuffix.size() ||
+      path.compare(path.size() - kSilhouetteSuffix.size(), kSilhouetteSuffix.size(), kSilhouetteSuffix) != 0)
+    return {};
+  return path.substr(0, path.size() - kSilhouetteSuffix.size());
+}
+}  // namespace
+
 const SpriteInfo* SpriteCache::Info(const std::string& path) const {
   auto it = info_.find(path);
-  return it == info_.end() ? nullptr : &it->second;
+  if (it != info_.end()) return &it->second;
+  const std::string base = SilhouetteBase(path);
+  return base.empty() ? nullptr : Info(base);
 }
+
+bool SpriteCache::IsSilhouette(const std::string& path) const { return silhouettes_.count(path) > 0; }
 
 const std::string* SpriteCache::Source(const std::string& path) {
   auto it = svg_.find(path);
@@ -64,6 +81,10 @@ const std::string* SpriteCache::Source(const std::string& path) {
       std::ostringstream ss;
       ss << in.rdbuf();
       text = ss.str();
+    } else if (const std::string base = SilhouetteBase(path); !base.empty() && Exists(base)) {
+      // A picture "...Black" without a file of its own is its picture drawn black.
+      if (const std::string* picture = Source(base)) text = *picture;
+      silhouettes_.insert(path);
     } else {
       Log("sprites: no picture " + path);
     }

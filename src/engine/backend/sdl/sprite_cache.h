@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/math.h"
 
@@ -29,7 +30,10 @@ class SpriteCache {
   /// The picture at resource path `path` rasterised to cover at least `w` × `h` pixels (its own
   /// aspect kept); nullptr when there is no such SVG (logged once).
   SDL_Texture* Get(const std::string& path, float w, float h, int* tex_w = nullptr, int* tex_h = nullptr);
+  /// What the manifest says of `path`; a silhouette "...Black" shares its picture's entry.
   const SpriteInfo* Info(const std::string& path) const;
+  /// `path` is a silhouette drawn from another picture (known once it has been loaded by Get).
+  bool IsSilhouette(const std::string& path) const;
   bool Exists(const std::string& path) const;
   void EndFrame();
 
@@ -45,6 +49,7 @@ class SpriteCache {
   std::filesystem::path dir_;
   std::unordered_map<std::string, SpriteInfo> info_;
   std::unordered_map<std::string, std::string> svg_;  // file contents by path ("" when missing)
+  std::unordered_set<std::string> silhouettes_;       // "...Black" paths drawn from their picture
   std::map<std::pair<std::string, int>, Entry> textures_;
   std::uint64_t frame_ = 0;
 };
