@@ -15,6 +15,7 @@
 //   ../ui/effects.cpp         ShowParticle, the effect dispatcher
 //   store_links.cpp           the installing store and the rating link
 //   ../board/pointers.cpp     CheckTouchOnUI and the pointer hands
+//   ../shop/increment_moto_money.cpp  the price rise after a purchase with money
 #pragma once
 
 #include <array>
@@ -243,6 +244,12 @@ class ManagementApp final : public engine::Component {
   engine::GameObject* ShowParticle(std::string_view name, engine::GameObject* reference, int amount, int less_amount,
                                    float revenue_amount, std::string_view revenue_letter, float position_x,
                                    float position_y);
+
+  // ---- shop (../shop/increment_moto_money.cpp) ------------------------------------------------
+  /// The price rise of `moto_name` after a purchase with money in `letter` (its letter at the
+  /// time): the stored price grows by the band of the discounted price, moves to the next letter
+  /// from 1000 on, and the shop entry "buy_" + moto shows the new discounted price.
+  void IncrementMotoMoney(const std::string& moto_name, const std::string& letter);
 
   // ---- catalogue (catalogue.cpp) --------------------------------------------------------------
   /// `list_motos` and the catalogue defaults `moto_defaults`.

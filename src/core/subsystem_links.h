@@ -68,6 +68,15 @@ struct ManagementLinks {
 
   // ---- advertising (AdsMediation.instance) ----
   std::function<void()> show_banner;
+  /// `showInterstitial`: an interstitial when one is loaded.
+  std::function<void()> show_interstitial;
+  /// `showRewardedVideo`: plays a rewarded video; its outcome comes from check_show_rewarded_video.
+  std::function<void()> show_rewarded_video;
+  /// `IsLoadedRewardedVideo`: a rewarded video is ready to play.
+  std::function<bool()> is_loaded_rewarded_video;
+  /// `CheckShowRewardedVideo`: 1 watched to its reward, 0 ended without it or failed, -1 no
+  /// outcome yet; reading an outcome clears it.
+  std::function<int()> check_show_rewarded_video;
 
   // ---- games service (ServicesScript / GoogleServicesScript) ----
   /// `ReportScore`(score, leaderboard identifier).

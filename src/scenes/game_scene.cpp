@@ -9,6 +9,7 @@
 #include "scenes/board_scene.h"
 #include "scenes/hud.h"
 #include "scenes/progression_panels.h"
+#include "scenes/shop_scene.h"
 
 namespace game {
 
@@ -50,6 +51,8 @@ void BuildGameScene() {
   AddHiddenPanel(canvas, "Panel_Bonification");
   AddHiddenPanel(canvas, "Panel_Connection");
   AddHiddenPanel(canvas, "Panel_Animated");
+  // The shop and the wheels exchange, with the main screen's buttons that open them.
+  BuildShopScene(canvas);
   // The celebrations of a discovery and of a level-up.
   BuildProgressionPanels(canvas);
 

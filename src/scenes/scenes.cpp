@@ -10,6 +10,7 @@
 #include "scenes/board_templates.h"
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
+#include "scenes/shop_scene.h"
 #include "ui/sound_library.h"
 
 namespace game {
@@ -33,6 +34,7 @@ void RegisterScenes(engine::Runtime& runtime) {
   if (!scenes.IsRegistered("GameScene")) scenes.Register("GameScene", BuildGameScene);
   RegisterBoardTemplates(runtime);  // loads motos.json: a damaged file stops the start here
   RegisterEffectTemplates(runtime.resources());
+  RegisterShopTemplates(runtime);  // loads rewards.json: a damaged file stops the start here
 }
 
 void StartProcess(engine::Runtime& runtime) {

@@ -1,0 +1,87 @@
+#include "shop/shop_calls.h"
+
+#include "board/inventory.h"
+#include "core/management_app.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/fx/animator.h"
+#include "engine/ui/ui.h"
+
+namespace game::shop {
+
+namespace {
+
+engine::GameObject* FindIn(engine::GameObject* g, std::string_view name) {
+  if (g->destroyPending()) return nullptr;
+  if (g->name() == name) return g;
+  for (std::size_t i = 0; i < g->childCount(); ++i)
+    if (engine::GameObject* found = FindIn(g->GetChild(i), name)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+engine::GameObject* FindSceneObject(std::string_view name) {
+  for (engine::Scene* scene : engine::Runtime::Current().SearchScenes())
+    for (const auto& root : scene->roots())
+      if (engine::GameObject* found = FindIn(root.get(), name)) return found;
+  return nullptr;
+}
+
+void Show(engine::Component* part, bool shown) {
+  if (part && part->gameObject()) part->gameObject()->SetActive(shown);
+}
+
+void ShowHand(engine::GameObject* hand, bool shown) {
+  if (!hand) return;
+  if (auto* image = hand->GetComponent<engine::Image>()) image->set_enabled(shown);
+  if (auto* animator = hand->GetComponent<engine::Animator>()) animator->set_enabled(shown);
+}
+
+bool HandShown(engine::GameObject* hand) {
+  auto* image = hand ? hand->GetComponent<engine::Image>() : nullptr;
+  return image && image->enabled();
+}
+
+void SetActiveWithParent(engine::GameObject* object, bool active) {
+  if (!object) return;
+  object->SetActive(active);
+  if (engine::GameObject* parent = object->parent()) parent->SetActive(active);
+}
+
+void SetButtonInteractable(std::string_view name, bool interactable) {
+  if (auto* button = engine::FindUi<engine::Button>(name)) button->interactable = interactable;
+}
+
+const LetterSequence& Letters() { return ManagementApp::statics().final_letters; }
+
+bool Allocate(Inventory* board, const std::string& moto_name, const std::string& box_name, const std::string& letter,
+              float price, bool queue, bool priority) {
+  if (board) return board->Allocate(moto_name, box_name, letter, price, queue, priority);
+  const ManagementLinks& links = ManagementApp::links();
+  return links.allocate && links.allocate(moto_name, box_name, letter, price, queue, priority);
+}
+
+void ShowBanner() {
+  if (const auto& link = ManagementApp::links().show_banner) link();
+}
+
+void ShowInterstitial() {
+  if (const auto& link = ManagementApp::links().show_interstitial) link();
+}
+
+void ShowRewardedVideo() {
+  if (const auto& link = ManagementApp::links().show_rewarded_video) link();
+}
+
+bool IsLoadedRewardedVideo() {
+  const auto& link = ManagementApp::links().is_loaded_rewarded_video;
+  return link && link();
+}
+
+int CheckShowRewardedVideo() {
+  const auto& link = ManagementApp::links().check_show_rewarded_video;
+  return link ? link() : -1;
+}
+
+}  // namespace game::shop

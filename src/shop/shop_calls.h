@@ -1,0 +1,54 @@
+// Small shared steps of the shop's scripts: scene lookups that pass over objects on their way
+// out, showing and hiding parts of an entry, the guide's hands, the board's Allocate, and the
+// ad controller through the game manager's links (an empty link: no ad controller in this build,
+// so no video is ever ready and banners and interstitials are skipped).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/letter_money.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+class Component;
+}
+
+namespace game {
+
+class Inventory;
+
+namespace shop {
+
+/// The first object named `name` among all objects of the loaded scenes, active or not, leaving
+/// out those destroyed this frame (a list rebuilt in the same frame has old and new entries).
+engine::GameObject* FindSceneObject(std::string_view name);
+
+/// Activates or deactivates the object of `part` (nothing when it is missing).
+void Show(engine::Component* part, bool shown);
+/// Shows or hides a guide hand: its image and its animator.
+void ShowHand(engine::GameObject* hand, bool shown);
+/// Whether the hand's image is shown.
+bool HandShown(engine::GameObject* hand);
+/// Activates or deactivates `object` and its parent (a dialogue panel and its canvas).
+void SetActiveWithParent(engine::GameObject* object, bool active);
+/// The button on the active object `name` becomes interactable or not.
+void SetButtonInteractable(std::string_view name, bool interactable);
+
+/// The letter sequence of the current process.
+const LetterSequence& Letters();
+
+/// `Allocate` on `board`, or through the board's link when the board is not known.
+bool Allocate(Inventory* board, const std::string& moto_name, const std::string& box_name, const std::string& letter,
+              float price, bool queue, bool priority);
+
+// ---- the ad controller ----
+void ShowBanner();
+void ShowInterstitial();
+void ShowRewardedVideo();
+bool IsLoadedRewardedVideo();
+/// 1 watched to its reward, 0 ended without it, −1 no outcome yet (also without a controller).
+int CheckShowRewardedVideo();
+
+}  // namespace shop
+}  // namespace game
