@@ -486,6 +486,26 @@ class Session {
       if (!on) return Check(false, "a button, toggle or input field on " + Quote(w[2]), "none");
       return Check(*on == (w[3] == "yes"), w[3], *on ? "yes" : "no");
     }
+    if (what == "picture") {
+      if (!need(2)) return false;
+      GameObject* g = Object(w[2]);
+      if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+      auto shown = ShownPicture(g);
+      if (!shown) return Check(false, "a picture on " + Quote(w[2]), "none");
+      return Check(*shown == w[3], Quote(w[3]), Quote(*shown));
+    }
+    if (what == "fill") {
+      if (!need(2)) return false;
+      auto wanted = Number(w[3]);
+      if (!wanted) return CommandError("expect fill needs a number from 0 to 1");
+      GameObject* g = Object(w[2]);
+      if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+      auto fill = FillAmount(g);
+      if (!fill) return Check(false, "an image on " + Quote(w[2]), "none");
+      std::ostringstream got;
+      got << *fill;
+      return Check(std::abs(*fill - *wanted) <= 0.001, w[3], got.str());
+    }
     if (what == "position") {
       if (!need(2)) return false;
       auto p = WorldPoint(w[3]);

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/ui.h"
 
@@ -22,6 +23,19 @@ std::optional<std::string> ShownText(GameObject* object) {
   for (auto* mesh : object->GetComponentsInChildren<engine::TextMesh>())
     if (mesh->isActiveAndEnabled()) return mesh->text;
   return std::nullopt;
+}
+
+std::optional<std::string> ShownPicture(GameObject* object) {
+  if (!object) return std::nullopt;
+  if (auto* image = object->GetComponent<engine::Image>()) return image->sprite;
+  if (auto* renderer = object->GetComponent<engine::SpriteRenderer>()) return renderer->sprite;
+  return std::nullopt;
+}
+
+std::optional<float> FillAmount(GameObject* object) {
+  auto* image = object ? object->GetComponent<engine::Image>() : nullptr;
+  if (!image) return std::nullopt;
+  return image->fillAmount();
 }
 
 std::optional<bool> Interactable(GameObject* object) {

@@ -17,6 +17,11 @@ namespace scenario {
 /// The text shown by `object`: its UI text, world text or input field content, else the first
 /// text among its children. nullopt when it shows none.
 std::optional<std::string> ShownText(engine::GameObject* object);
+/// The picture `object` shows: its UI image's sprite, else its sprite renderer's. nullopt when
+/// it has neither.
+std::optional<std::string> ShownPicture(engine::GameObject* object);
+/// How full the UI image on `object` is drawn (0..1); nullopt when it has no image.
+std::optional<float> FillAmount(engine::GameObject* object);
 /// Whether the button, toggle or input field on `object` is enabled; nullopt when it has none.
 std::optional<bool> Interactable(engine::GameObject* object);
 /// Where a tap on `object` lands: a UI element's rect centre, a world object's collider centre
