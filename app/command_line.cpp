@@ -35,6 +35,8 @@ Usage: trundlewick [options]
                          window run without a display it draws offscreen; with --headless it
                          draws the frame after --frames N when given (software renderer)
   --after SECONDS        when to take the --screenshot (default 3)
+  --first-frame          window run: quit right after the first drawn frame of the game scene
+                         and print how long that took from the start (offscreen without a display)
 )HELP";
 }
 
@@ -105,6 +107,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.screen = std::pair{w, h};
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--first-frame") {
+      o.first_frame = true;
     } else if (a == "--after") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.after) || o.after < 0) {

@@ -1,4 +1,5 @@
 // trundlewick: the game in a window, or headless for tests and scenario files.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -90,6 +91,7 @@ int SaveHeadlessScreenshot(engine::Runtime& runtime, const std::string& png) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = app::ParseCommandLine(args, error);
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
   // A picture needs no screen: without a display a --screenshot run draws into SDL's offscreen
   // video driver. Anything else would be a game nobody can see.
   const bool offscreen = !options->headless && !engine::sdl::DisplayAvailable();
-  if (offscreen && options->screenshot.empty()) {
+  if (offscreen && options->screenshot.empty() && !options->first_frame) {
     std::cerr << app::NoDisplayText();
     return 1;
   }
@@ -148,24 +150,28 @@ int main(int argc, char** argv) {
   }
 
 #ifdef TW_HAVE_SDL
+  engine::sdl::BeginSdlMixer();  // the device opens while the game starts
   runtime.log().EchoToStderr(true);
   engine::sdl::WindowOptions window;
   window.screenshot = options->screenshot;
   window.after = options->after;
   window.offscreen = offscreen;
+  if (options->first_frame) window.quit_after_first_frame_of = "GameScene";
+  window.started = started;
   if (options->screen) {
     window.width = options->screen->first;
     window.height = options->screen->second;
   }
-  engine::sdl::InstallSdlMixer();
   engine::sdl::InstallTextMeasurer(runtime);
 #ifdef TW_HAVE_GAME
   game::StartProcess(runtime);
 #endif
+  engine::sdl::InstallSdlMixer();
   int status = engine::sdl::RunWindow(runtime, window);
   engine::sdl::CloseSdlMixer();
   return status;
 #else
+  (void)started;
   return 0;
 #endif
 }

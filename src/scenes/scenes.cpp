@@ -1,6 +1,10 @@
 #include "scenes/scenes.h"
 
 #include <filesystem>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "core/management_app.h"
 #include "engine/core/runtime.h"
@@ -16,14 +20,17 @@
 namespace game {
 
 namespace {
-/// The game's sounds, synthesised once per program run and shared by every game process of it
-/// (a relaunch in the scenario runner does not synthesise them again; the clips never change).
-const std::map<std::string, std::shared_ptr<engine::AudioClipData>>& SharedSounds() {
-  static const auto sounds = [] {
-    std::map<std::string, std::shared_ptr<engine::AudioClipData>> out;
+/// The game's sounds, synthesised once per program run on a thread of their own and shared by
+/// every game process of it (a relaunch in the scenario runner does not synthesise them again;
+/// the clips never change). Making them takes about a tenth of a second, which the window and
+/// the loading scene would otherwise wait for: a clip is awaited only when first asked for.
+using SoundTable = std::map<std::string, std::shared_ptr<engine::AudioClipData>>;
+const std::shared_future<SoundTable>& SharedSounds() {
+  static const std::shared_future<SoundTable> sounds = std::async(std::launch::async, [] {
+    SoundTable out;
     for (auto& [name, clip] : BuildSoundLibrary()) out[name] = std::make_shared<engine::AudioClipData>(std::move(clip));
     return out;
-  }();
+  }).share();
   return sounds;
 }
 }  // namespace
@@ -40,7 +47,13 @@ void RegisterScenes(engine::Runtime& runtime) {
 void StartProcess(engine::Runtime& runtime) {
   engine::Runtime::MakeCurrent(&runtime);
   engine::InstallSpriteManifest(runtime, runtime.device().assets_dir);
-  for (const auto& [name, clip] : SharedSounds()) runtime.resources().Add<engine::AudioClipData>(name, clip);
+  const std::shared_future<SoundTable>& sounds = SharedSounds();
+  runtime.resources().SetLoader<engine::AudioClipData>(
+      [sounds](const std::string& name) -> std::shared_ptr<engine::AudioClipData> {
+    const SoundTable& table = sounds.get();
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : it->second;
+  });
   RegisterScenes(runtime);
   std::error_code ec;
   std::filesystem::create_directories(runtime.device().data_dir, ec);

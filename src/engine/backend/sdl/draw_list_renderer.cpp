@@ -41,6 +41,14 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(renderer_, &area);
+  // The pictures this frame needs that are not rasterised yet, all at once.
+  std::vector<SpriteCache::Request> wanted;
+  for (const DrawCommand& cmd : list.commands)
+    if (auto* s = std::get_if<DrawSprite>(&cmd); s && s->color.a > 0 && s->size.x > 0 && s->size.y > 0) {
+      Vec2 size = RequestSize(*s);
+      wanted.push_back({&s->sprite, size.x, size.y});
+    }
+  sprites_.Prepare(wanted);
   for (const DrawCommand& cmd : list.commands) {
     if (auto* s = std::get_if<DrawSprite>(&cmd))
       PaintSprite(*s);
@@ -106,6 +114,17 @@ void DrawListRenderer::PaintRect(const DrawRect& r) {
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
+Vec2 DrawListRenderer::RequestSize(const DrawSprite& s) const {
+  // A nine-sliced picture is rasterised whole at the scale of its corners.
+  bool sliced = s.slice_left > 0 || s.slice_right > 0 || s.slice_top > 0 || s.slice_bottom > 0;
+  const SpriteInfo* info = sprites_.Info(s.sprite);
+  if (sliced && info && info->border_left > 0) {
+    float k = s.slice_left / info->border_left;
+    return {info->size.x * k, info->size.y * k};
+  }
+  return s.size;
+}
+
 void DrawListRenderer::PaintSprite(const DrawSprite& s) {
   if (s.color.a <= 0 || s.size.x <= 0 || s.size.y <= 0) return;
   if (s.fill != FillMethod::None && s.fill_amount <= 0) return;
@@ -113,15 +132,10 @@ void DrawListRenderer::PaintSprite(const DrawSprite& s) {
   bool sliced = s.slice_left > 0 || s.slice_right > 0 || s.slice_top > 0 || s.slice_bottom > 0;
   const SpriteInfo* info = sprites_.Info(s.sprite);
   int tw = 0, th = 0;
-  SDL_Texture* tex = nullptr;
   float k = 1;  // texture pixels per natural pixel (nine-slice)
-  if (sliced && info && info->border_left > 0) {
-    k = s.slice_left / info->border_left;
-    tex = sprites_.Get(s.sprite, info->size.x * k, info->size.y * k, &tw, &th);
-    if (tex) k = static_cast<float>(tw) / info->size.x;
-  } else {
-    tex = sprites_.Get(s.sprite, s.size.x, s.size.y, &tw, &th);
-  }
+  const Vec2 request = RequestSize(s);
+  SDL_Texture* tex = sprites_.Get(s.sprite, request.x, request.y, &tw, &th);
+  if (tex && sliced && info && info->border_left > 0) k = static_cast<float>(tw) / info->size.x;
   if (!tex) return;
   Color tint = s.silhouette || sprites_.IsSilhouette(s.sprite) ? Color{0, 0, 0, s.color.a} : s.color;
   float alpha = tint.a * (s.blend == BlendMode::SeeThrough ? kSeeThroughAlpha : 1.f);

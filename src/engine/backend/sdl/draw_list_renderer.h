@@ -24,6 +24,8 @@ class DrawListRenderer {
 
  private:
   void PaintSprite(const DrawSprite& s);
+  /// The size `s` asks the sprite cache for.
+  Vec2 RequestSize(const DrawSprite& s) const;
   void PaintText(const DrawText& t);
   void PaintRect(const DrawRect& r);
   void SetClip(const PixelRect& clip);

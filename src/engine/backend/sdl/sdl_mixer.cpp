@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
@@ -107,13 +109,29 @@ class SdlMixer final : public AudioMixer {
 };
 
 bool g_open = false;
+// The device being opened on a thread of its own: the text of the failure, "" when it opened.
+std::future<std::string> g_opening;
+
+std::string OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::string error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return error.empty() ? "unknown failure" : error;
+  }
+  return "";
+}
 
 }  // namespace
 
+void BeginSdlMixer() {
+  if (!g_open && !g_opening.valid()) g_opening = std::async(std::launch::async, OpenDevice);
+}
+
 bool InstallSdlMixer() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (g_open) return true;
+  std::string error = g_opening.valid() ? g_opening.get() : OpenDevice();
+  if (!error.empty()) {
+    Log("audio: no sound device (" + error + "); the game runs silent");
     return false;
   }
   g_open = true;

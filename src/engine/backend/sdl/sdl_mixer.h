@@ -6,8 +6,12 @@
 
 namespace engine::sdl {
 
-/// Opens the sound device and installs the SDL mixer for the current process. Returns false
-/// (and leaves the silent recording mixer) when no device opens.
+/// Starts opening the sound device on a thread of its own (a machine without sound can take a
+/// tenth of a second to say so), while the caller gets on with starting the game. Nothing else
+/// may start or stop SDL subsystems until InstallSdlMixer has returned.
+void BeginSdlMixer();
+/// Opens the sound device (or waits for BeginSdlMixer's opening) and installs the SDL mixer for
+/// the current process. Returns false (and leaves the silent recording mixer) when no device opens.
 bool InstallSdlMixer();
 /// Closes the device (after the process has stopped playing).
 void CloseSdlMixer();

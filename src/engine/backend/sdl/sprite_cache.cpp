@@ -2,11 +2,14 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -98,33 +101,79 @@ bool SpriteCache::Exists(const std::string& path) const {
   return std::filesystem::exists(dir_ / (path + ".svg"), ec);
 }
 
-SDL_Texture* SpriteCache::Get(const std::string& path, float w, float h, int* tex_w, int* tex_h) {
-  const std::string* svg = Source(path);
-  if (!svg) return nullptr;
+std::pair<std::string, int> SpriteCache::Key(const std::string& path, float w, float h, int& rw, int& rh) const {
   // The picture keeps its aspect: ask for the box that covers w × h at that aspect.
   const SpriteInfo* info = Info(path);
   float aspect = info && info->size.y > 0 ? info->size.x / info->size.y : 1.f;
   float need_w = std::max(w, h * aspect);
   int step = LadderStep(std::max(need_w, 1.f));
-  auto key = std::make_pair(path, step);
-  auto it = textures_.find(key);
-  if (it == textures_.end()) {
-    int rw = step, rh = std::max(1, static_cast<int>(std::lround(step / aspect)));
-    SDL_RWops* rw_ops = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw_ops, rw, rh);
-    SDL_RWclose(rw_ops);
-    Entry e;
-    if (surface) {
-      e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-      e.w = surface->w;
-      e.h = surface->h;
-      SDL_FreeSurface(surface);
-      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    } else {
-      Log("sprites: cannot rasterise " + path + ": " + IMG_GetError());
-    }
-    it = textures_.emplace(key, e).first;
+  rw = step;
+  rh = std::max(1, static_cast<int>(std::lround(step / aspect)));
+  return {path, step};
+}
+
+namespace {
+SDL_Surface* Rasterise(const std::string& svg, int w, int h) {
+  SDL_RWops* rw_ops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw_ops, w, h);
+  SDL_RWclose(rw_ops);
+  return surface;
+}
+}  // namespace
+
+SpriteCache::Entry SpriteCache::MakeEntry(const std::string& path, SDL_Surface* surface) {
+  Entry e;
+  if (surface) {
+    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.w = surface->w;
+    e.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  } else {
+    Log("sprites: cannot rasterise " + path + ": " + IMG_GetError());
   }
+  return e;
+}
+
+void SpriteCache::Prepare(const std::vector<Request>& requests) {
+  struct Job {
+    std::pair<std::string, int> key;
+    const std::string* svg;
+    int w, h;
+    SDL_Surface* surface = nullptr;
+  };
+  std::vector<Job> jobs;
+  for (const Request& r : requests) {
+    const std::string* svg = Source(*r.path);
+    if (!svg) continue;
+    int rw = 0, rh = 0;
+    auto key = Key(*r.path, r.w, r.h, rw, rh);
+    if (textures_.count(key)) continue;
+    bool queued = false;
+    for (const Job& j : jobs) queued = queued || j.key == key;
+    if (!queued) jobs.push_back({std::move(key), svg, rw, rh});
+  }
+  if (jobs.size() < 2) return;  // one picture: Get rasterises it as well as a thread would
+  // Rasterising touches no renderer state; the textures are made here, on the renderer's thread.
+  const std::size_t workers = std::min<std::size_t>(jobs.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i].surface = Rasterise(*jobs[i].svg, jobs[i].w, jobs[i].h);
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (Job& j : jobs) textures_.emplace(j.key, MakeEntry(j.key.first, j.surface));
+}
+
+SDL_Texture* SpriteCache::Get(const std::string& path, float w, float h, int* tex_w, int* tex_h) {
+  const std::string* svg = Source(path);
+  if (!svg) return nullptr;
+  int rw = 0, rh = 0;
+  auto key = Key(path, w, h, rw, rh);
+  auto it = textures_.find(key);
+  if (it == textures_.end()) it = textures_.emplace(key, MakeEntry(path, Rasterise(*svg, rw, rh))).first;
   it->second.last_used = frame_;
   if (tex_w) *tex_w = it->second.w;
   if (tex_h) *tex_h = it->second.h;

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -30,6 +31,14 @@ class SpriteCache {
   /// The picture at resource path `path` rasterised to cover at least `w` × `h` pixels (its own
   /// aspect kept); nullptr when there is no such SVG (logged once).
   SDL_Texture* Get(const std::string& path, float w, float h, int* tex_w = nullptr, int* tex_h = nullptr);
+  /// Rasterises, several at a time on worker threads, the pictures of `requests` (path, w, h as
+  /// for Get) that are not cached yet, so that a frame full of new pictures (the first frames of
+  /// a scene) does not rasterise them one after the other.
+  struct Request {
+    const std::string* path;
+    float w, h;
+  };
+  void Prepare(const std::vector<Request>& requests);
   /// What the manifest says of `path`; a silhouette "...Black" shares its picture's entry.
   const SpriteInfo* Info(const std::string& path) const;
   /// `path` is a silhouette drawn from another picture (known once it has been loaded by Get).
@@ -44,6 +53,9 @@ class SpriteCache {
     std::uint64_t last_used = 0;
   };
   const std::string* Source(const std::string& path);
+  /// The cache key of a request, and the pixel size to rasterise it at.
+  std::pair<std::string, int> Key(const std::string& path, float w, float h, int& rw, int& rh) const;
+  Entry MakeEntry(const std::string& path, SDL_Surface* surface);
 
   SDL_Renderer* renderer_;
   std::filesystem::path dir_;

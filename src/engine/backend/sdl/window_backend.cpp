@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -214,6 +215,14 @@ int RunWindow(Runtime& runtime, const WindowOptions& options) {
         running = false;  // then quit as a player closing the window would
       }
       SDL_RenderPresent(w.renderer);
+      if (!options.quit_after_first_frame_of.empty() &&
+          runtime.scenes().activeSceneName() == options.quit_after_first_frame_of) {
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started);
+        std::printf("first frame of %s drawn %.1f ms after the start\n", options.quit_after_first_frame_of.c_str(),
+                    ms.count());
+        std::fflush(stdout);
+        running = false;
+      }
       if (!vsync) {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
         if (spent < frame_seconds) SDL_Delay(static_cast<Uint32>((frame_seconds - spent) * 1000.0));

@@ -3,6 +3,7 @@
 // minimising as the application's pause, closing the window as quit.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,10 @@ struct WindowOptions {
   std::filesystem::path screenshot;  // when set: save the window as a PNG after `after` seconds, then quit
   double after = 3;
   bool offscreen = false;  // no display: SDL's offscreen video driver with the software renderer
+  /// When set: quit right after the first frame drawn while this scene is the active one, and
+  /// log how long the process took to get there (measured from `started`).
+  std::string quit_after_first_frame_of;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 /// True when a display can be opened (X11 or Wayland, or an SDL video driver chosen by hand).
