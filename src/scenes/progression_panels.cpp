@@ -220,7 +220,7 @@ GameObject* RewardRow(GameObject* list, const std::string& name, const std::stri
   Image* badge = ui::Picture(name + "_Badge", g, {{0, 0.5f}, {96, 0}, {116, 116}}, "UI/button_round");
   badge->raycastTarget = false;
   ui::Picture(name + "_Icon", badge->gameObject(), {kCentre, {0, 3}, {78, 78}}, icon)->raycastTarget = false;
-  Text* caption = ui::Label("Text_" + name + "_Caption", g, {{0, 0.5f}, {330, 0}, {380, 104}, {0, 0.5f}}, "", 38,
+  Text* caption = ui::Label("Text_" + name + "_Caption", g, {{0, 0.5f}, {330, 0}, {360, 104}, {0, 0.5f}}, "", 38,
                             TextAlign::Left, kInk, false);
   caption->wrap = true;
   Localize(caption, caption_key);
