@@ -175,7 +175,7 @@ TEST(ShapesTest, WorldShapeFromCollider) {
   box.size = {2, 1};
   // Scale doubles x, the turn of 90 degrees carries the offset (2, 0) to (0, 2).
   Shape s = MakeWorldShape(box, Pose2D{{10, 10}, {2, 1}, 90});
-  const auto& b = std::get<OrientedBox>(s);
+  const auto b = std::get<OrientedBox>(s);
   EXPECT_NEAR(b.center.x, 10, 1e-6);
   EXPECT_NEAR(b.center.y, 12, 1e-6);
   EXPECT_FLOAT_EQ(b.half_size.x, 2);
@@ -183,14 +183,14 @@ TEST(ShapesTest, WorldShapeFromCollider) {
   EXPECT_FLOAT_EQ(b.rotation_degrees, 90);
 
   // A mirrored object carries its offset to the other side but keeps a positive size.
-  const auto& mirrored = std::get<OrientedBox>(MakeWorldShape(box, Pose2D{{0, 0}, {-1, 1}, 0}));
+  const auto mirrored = std::get<OrientedBox>(MakeWorldShape(box, Pose2D{{0, 0}, {-1, 1}, 0}));
   EXPECT_FLOAT_EQ(mirrored.center.x, -1);
   EXPECT_FLOAT_EQ(mirrored.half_size.x, 1);
 
   ColliderShapeDesc circle;
   circle.kind = ColliderShapeKind::Circle;
   circle.radius = 0.5f;
-  const auto& c = std::get<Circle>(MakeWorldShape(circle, Pose2D{{1, 2}, {0.5f, -3}, 45}));
+  const auto c = std::get<Circle>(MakeWorldShape(circle, Pose2D{{1, 2}, {0.5f, -3}, 45}));
   EXPECT_FLOAT_EQ(c.radius, 1.5f);  // the larger of |0.5| and |−3|
   EXPECT_FLOAT_EQ(c.center.x, 1);
   EXPECT_FLOAT_EQ(c.center.y, 2);
@@ -201,7 +201,7 @@ TEST(ShapesTest, WorldShapeFromCollider) {
   capsule.direction = CapsuleDirection::Vertical;
   // Vertical, size (1, 4): radius 0.5, end centres 1.5 above and below; turned 90 the ends lie
   // left and right.
-  const auto& v = std::get<Capsule>(MakeWorldShape(capsule, Pose2D{{0, 0}, {1, 1}, 90}));
+  const auto v = std::get<Capsule>(MakeWorldShape(capsule, Pose2D{{0, 0}, {1, 1}, 90}));
   EXPECT_FLOAT_EQ(v.radius, 0.5f);
   EXPECT_NEAR(v.a.x, 1.5, 1e-6);
   EXPECT_NEAR(v.a.y, 0, 1e-6);
@@ -211,7 +211,7 @@ TEST(ShapesTest, WorldShapeFromCollider) {
   // Horizontal with a doubled height: radius from the scaled height.
   capsule.direction = CapsuleDirection::Horizontal;
   capsule.size = {4, 1};
-  const auto& h = std::get<Capsule>(MakeWorldShape(capsule, Pose2D{{0, 0}, {1, 2}, 0}));
+  const auto h = std::get<Capsule>(MakeWorldShape(capsule, Pose2D{{0, 0}, {1, 2}, 0}));
   EXPECT_FLOAT_EQ(h.radius, 1);
   EXPECT_FLOAT_EQ(h.a.x, -1);
   EXPECT_FLOAT_EQ(h.b.x, 1);
@@ -219,7 +219,7 @@ TEST(ShapesTest, WorldShapeFromCollider) {
   // A vertical capsule wider than it is tall is a circle of half its width.
   capsule.direction = CapsuleDirection::Vertical;
   capsule.size = {2, 1};
-  const auto& round = std::get<Capsule>(MakeWorldShape(capsule, Pose2D{{3, 3}, {1, 1}, 0}));
+  const auto round = std::get<Capsule>(MakeWorldShape(capsule, Pose2D{{3, 3}, {1, 1}, 0}));
   EXPECT_EQ(round.a, round.b);
   EXPECT_FLOAT_EQ(round.radius, 1);
 }
