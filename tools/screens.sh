@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the pictures of docs/screens with the debug build: a new player's board, a trained
-# player's full board, the new-moto and level-up panels and the sample texts of every language
-# (all 540 × 960, software renderer).
+# player's full board, the new-moto and level-up panels, the shop's two lists, the wheels exchange
+# and the sample texts of every language (all 540 × 960, software renderer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TW_BUILD_DIR:-build/debug}
@@ -10,7 +10,7 @@ out=docs/screens
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for scene in new_player full_board new_moto_panel level_up_panel; do
+for scene in new_player full_board new_moto_panel level_up_panel shop_motos shop_equipment wheels_exchange; do
   (cd "$work" && "$OLDPWD/$build/app/trundlewick" --headless --scenario "$OLDPWD/tests/screenshots/$scene.scn" >/dev/null)
   cp "$work/$scene.png" "$out/$scene.png"
 done

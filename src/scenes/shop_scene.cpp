@@ -55,13 +55,33 @@ RectTransform* Inset(GameObject* g, float left, float top, float right, float bo
   return rt;
 }
 
+/// A button that shows a grey picture of its own while it is disabled (a tint alone would only
+/// darken its colour).
+class DisabledPicture final : public Component {
+  TW_COMPONENT(DisabledPicture)
+ public:
+  Ref<Button> button;
+  std::string enabled_sprite, disabled_sprite;
+
+  void LateUpdate() override {
+    Button* b = button.get();
+    auto* image = b ? b->gameObject()->GetComponent<Image>() : nullptr;
+    if (image) image->sprite = b->IsInteractable() ? enabled_sprite : disabled_sprite;
+  }
+};
+
 /// The buy buttons: a disabled one turns grey rather than see-through.
 void GreyWhenDisabled(Button* button) {
-  button->colors.disabledColor = {0.55f, 0.57f, 0.62f, 1};
+  button->colors.disabledColor = Color::White();
+  auto* look = button->gameObject()->AddComponent<DisabledPicture>();
+  look->button = button;
+  look->enabled_sprite = button->gameObject()->GetComponent<Image>()->sprite;
+  look->disabled_sprite = "UI/button_disabled";
 }
 
 /// A full-screen panel: the dim behind it (it takes the taps meant for the board) and the
-/// framed card with its title ribbon and close button ("Button_" + close_name + "_Cerrar").
+/// framed card with its title ribbon and close button ("Button_" + close_name + "_Cerrar"). A
+/// card height of 0 or less stretches the card over the screen's height less that much.
 struct PanelParts {
   GameObject* panel = nullptr;
   GameObject* frame = nullptr;
@@ -77,6 +97,12 @@ PanelParts FramedPanel(const std::string& name, GameObject* canvas, Vec2 frame_s
   dim->preserveAspect = false;
   parts.frame = ui::Picture("Image_" + close_name + "_Frame", parts.panel, {kCentre, {0, frame_y}, frame_size}, "UI/panel", true)
                     ->gameObject();
+  if (frame_size.y <= 0) {
+    // As tall as the screen allows: -frame_size.y units of margin in all, the centre at frame_y.
+    auto* rt = parts.frame->GetComponent<RectTransform>();
+    rt->SetAnchors({0.5f, 0}, {0.5f, 1});
+    rt->SetAnchoredPosition({0, frame_y});
+  }
   Image* ribbon = ui::Picture("Image_" + close_name + "_Ribbon", parts.frame, {{0.5f, 1}, {0, 6}, {760, 150}}, "UI/panel_title", true);
   ribbon->raycastTarget = false;
   ribbon->preserveAspect = false;
@@ -196,9 +222,11 @@ void BuildEquipmentEntry(GameObject& root) {
 
   entry->buttonComponent = BuyButton(root);
 
-  Image* owned = ui::Picture("Image_Owned", &root, {{1, 0.5f}, {-276, 4}, {84, 84}}, "Icons/check");
-  owned->raycastTarget = false;
-  Localize(ui::Label("Text_Owned", owned->gameObject(), {{1, 0.5f}, {190, 0}, {190, 70}, {1, 0.5f}}, "", 38), "shop_owned");
+  // An owned level: a pill with a check over the (disabled) button.
+  Image* owned = ui::Picture("Image_Owned", &root, {{1, 0.5f}, {-36, 0}, {300, 140}, {1, 0.5f}}, "UI/button_gold", true);
+  owned->preserveAspect = false;
+  ui::Picture("Image_Owned_Check", owned->gameObject(), {{0, 0.5f}, {60, 6}, {80, 80}}, "Icons/check")->raycastTarget = false;
+  Localize(ui::Label("Text_Owned", owned->gameObject(), {{1, 0.5f}, {-16, 6}, {190, 70}, {1, 0.5f}}, "", 40), "shop_owned");
   owned->gameObject()->SetActive(false);
   entry->ownedImage = owned;
 
@@ -325,7 +353,8 @@ void ChooseTab(bool motos) {
 }
 
 void BuildShopPanel(GameObject* canvas) {
-  PanelParts parts = FramedPanel("Panel_Shop", canvas, {1010, 1660}, -36, "Text_Shop_Title", "shop_title", "Shop");
+  // The shop's card keeps 166 units above it (the counters) and 94 below, whatever the height.
+  PanelParts parts = FramedPanel("Panel_Shop", canvas, {1010, -260}, -36, "Text_Shop_Title", "shop_title", "Shop");
   GameObject* frame = parts.frame;
   ui::PointerHand("Image_Shop_Cerrar_PointerHand", parts.close->gameObject(), {10, -30}, 0.9f);
   parts.close->onClick.AddListener([] {

@@ -73,7 +73,7 @@ void ShopButtonEquipment::Setup(const Item& entry) {
 void ShopButtonEquipment::Start() {
   ManagementApp* m = Manager();
   if (!m) return;
-  m->TransformScale(*gameObject());
+  shop::FitToCanvasWidth(*gameObject());
   const std::string& label = nameLabel ? nameLabel->text : item.itemName;
   if (!SplitName(label, type, num)) {
     engine::Log("equipment entry \"" + label + "\" is not a line and a level");

@@ -98,7 +98,7 @@ void ShopButtonMoto::Setup(const Item& entry) {
 void ShopButtonMoto::Start() {
   ManagementApp* m = Manager();
   if (!m) return;
-  m->TransformScale(*gameObject());
+  shop::FitToCanvasWidth(*gameObject());
   inventory = Inventory::Find();
   status = ValueOr(m->moto_status, item.itemName + "Status", 0);
   switch (status) {
@@ -247,11 +247,10 @@ void ShopButtonMoto::ChoiceVideo() {
 void ShopButtonMoto::PlayPlusMoto(const std::string& clip, bool fit_to_screen) {
   engine::GameObject* effect = engine::Instantiate(PlusMoto, gameObject());
   if (!effect) return;
-  ManagementApp* m = Manager();
   engine::GameObject* picture = effect->childCount() > 1 ? effect->GetChild(1) : nullptr;
-  if (fit_to_screen && m) {
-    m->TransformScale(*effect);
-    if (picture) m->TransformScale(*picture);
+  if (fit_to_screen) {
+    shop::FitToCanvasWidth(*effect);
+    if (picture) shop::FitToCanvasWidth(*picture);
   }
   if (auto* source = effect->GetComponent<engine::AudioSource>(); source && ManagementApp::statics().settings_sounds == 1) {
     source->clip = clip;

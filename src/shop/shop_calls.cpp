@@ -53,6 +53,15 @@ void SetButtonInteractable(std::string_view name, bool interactable) {
   if (auto* button = engine::FindUi<engine::Button>(name)) button->interactable = interactable;
 }
 
+void FitToCanvasWidth(engine::GameObject& element) {
+  auto* rect = element.GetComponent<engine::RectTransform>();
+  engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+  if (!canvas) return;
+  const float width = canvas->ReferenceSize().x, reference = canvas->referenceResolution.x;
+  const engine::Vec3 scale = element.localScale();
+  element.SetLocalScale({width < reference ? width / reference : 1.f, scale.y, scale.z});
+}
+
 const LetterSequence& Letters() { return ManagementApp::statics().final_letters; }
 
 bool Allocate(Inventory* board, const std::string& moto_name, const std::string& box_name, const std::string& letter,

@@ -35,6 +35,13 @@ void SetActiveWithParent(engine::GameObject* object, bool active);
 /// The button on the active object `name` becomes interactable or not.
 void SetButtonInteractable(std::string_view name, bool interactable);
 
+/// Narrows an interface element whose canvas is less than the 1 080 reference units wide, so it
+/// keeps to the screen's width. The game's canvases keep at least 1 080 units across on every
+/// screen shape (a taller phone gets more height), so on phones this leaves the element as it is;
+/// the tall-screen narrowing of the game manager's TransformScale would squeeze the shop's
+/// entries there.
+void FitToCanvasWidth(engine::GameObject& element);
+
 /// The letter sequence of the current process.
 const LetterSequence& Letters();
 

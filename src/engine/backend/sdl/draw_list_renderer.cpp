@@ -171,8 +171,16 @@ void DrawListRenderer::PaintSprite(const DrawSprite& s) {
       sy[1] = std::floor(static_cast<float>(th) / 2);
       sy[2] = sy[1] + 1;
     }
+    // Every edge is put on a whole pixel once, so neighbouring pieces share it: rounding each
+    // piece's own rectangle leaves one-pixel seams between them at fractional scales.
     float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
     float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+    for (int i = 0; i < 4; ++i) {
+      dx[i] = std::round(dx[i]);
+      dy[i] = std::round(dy[i]);
+      sx[i] = std::round(sx[i]);
+      sy[i] = std::round(sy[i]);
+    }
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col) {
         SDL_Rect src{static_cast<int>(sx[col]), static_cast<int>(sy[row]), static_cast<int>(sx[col + 1] - sx[col]),
