@@ -1,5 +1,7 @@
 #include "board/new_level.h"
 
+#include <string>
+
 #include "board/board_calls.h"
 #include "board/start_line.h"
 #include "core/number_text.h"
@@ -15,7 +17,7 @@ namespace {
 
 void SetAmountText(engine::GameObject* picture, int amount) {
   if (!picture) return;
-  if (auto* text = picture->GetComponentInChildren<engine::Text>(true)) text->SetText("+" + FormatInt(amount));
+  if (auto* text = picture->GetComponentInChildren<engine::Text>(true)) text->SetText(std::string("+").append(FormatInt(amount)));
 }
 
 void Show(const engine::Ref<engine::GameObject>& picture, bool shown) {
@@ -44,8 +46,13 @@ void NewLevel::OnEnable() {
   if (!managementApp) managementApp = ManagementApp::Find();
   if (!inventory) inventory = Inventory::Find();
   ManagementApp* m = managementApp.get();
-  if (engine::GameObject* flash = celebration_flash.get())
-    board::PlayEffectSound(flash->GetComponentInChildren<engine::AudioSource>(true));
+  if (engine::GameObject* flash = celebration_flash.get()) {
+    if (auto* sound = flash->GetComponentInChildren<engine::AudioSource>(true)) {
+      // A flash inside the panel wakes after this script: it then sounds as it appears.
+      if (sound->isActiveAndEnabled()) board::PlayEffectSound(sound);
+      else sound->playOnAwake = board::SoundsOn();
+    }
+  }
 
   // The rewards of the level just reached.
   Show(image_line, false);
