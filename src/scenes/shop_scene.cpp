@@ -246,21 +246,21 @@ void BuildEquipmentEntry(GameObject& root) {
   entry->currencyText = ui::Label("Text_Price", &root, kBuyLabel, "0", 48);
 }
 
-/// "+1" and the moto's picture (child 1), popping up, rising and fading.
+/// "+1" and the moto's picture (child 1), popping up in the middle of the entry, rising a little
+/// (it stays inside its row, which the list clips) and fading.
 void BuildPlusMoto(GameObject& root) {
   auto* rt = root.AddComponent<RectTransform>();
-  rt->SetAnchors({0, 0.5f}, {0, 0.5f});
-  rt->sizeDelta = {200, 260};
-  rt->SetAnchoredPosition({118, 20});
+  rt->sizeDelta = {260, 200};
+  rt->SetAnchoredPosition({-20, -20});
   root.AddComponent<AudioSource>();
-  ui::Label("Text_Plus", &root, {{0.5f, 1}, {70, -20}, {120, 80}}, "+1", 64, TextAlign::Center, Color::Hex(0xffe14a));
-  Image* picture = ui::Picture("Image_Moto", &root, {kCentre, {0, -10}, {110, 220}}, "Motos/variants/Moto1");
+  ui::Label("Text_Plus", &root, {kCentre, {56, 0}, {140, 100}}, "+1", 80, TextAlign::Center, Color::Hex(0xffe14a));
+  Image* picture = ui::Picture("Image_Moto", &root, {kCentre, {-60, 0}, {80, 160}}, "Motos/variants/Moto1");
   picture->raycastTarget = false;
   auto clip = std::make_shared<AnimationClip>();
   clip->name = "plus_one";
   clip->length = 1.0f;
   clip->AddTrack("", TrackProperty::Scale, {{0, {0.6f, 0.6f, 1}, Ease::OutQuad}, {0.2f, {1.2f, 1.2f, 1}}, {0.35f, {1, 1, 1}}});
-  clip->AddTrack("", TrackProperty::Position, {{0, {0, 0, 0}}, {1.0f, {0, 150, 0}, Ease::OutQuad}});
+  clip->AddTrack("", TrackProperty::Position, {{0, {0, 0, 0}}, {1.0f, {0, 70, 0}, Ease::OutQuad}});
   clip->AddTrack("", TrackProperty::Alpha, {{0, {1, 0, 0}}, {0.55f, {1, 0, 0}}, {1.0f, {0, 0, 0}}}).includeChildren = true;
   auto* animation = root.AddComponent<Animation>();
   animation->AddClip(clip);
