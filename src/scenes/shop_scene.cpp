@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "board/moto_data.h"
+#include "core/management_app.h"
 #include "core/number_text.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
@@ -16,8 +18,6 @@
 #include "shop/shop_links.h"
 #include "shop/shop_scroll_list.h"
 #include "shop/wheel.h"
-#include "core/management_app.h"
-#include "board/moto_data.h"
 
 namespace game {
 
@@ -226,7 +226,7 @@ void BuildEquipmentEntry(GameObject& root) {
   Image* owned = ui::Picture("Image_Owned", &root, {{1, 0.5f}, {-36, 0}, {300, 140}, {1, 0.5f}}, "UI/button_gold", true);
   owned->preserveAspect = false;
   ui::Picture("Image_Owned_Check", owned->gameObject(), {{0, 0.5f}, {60, 6}, {80, 80}}, "Icons/check")->raycastTarget = false;
-  Localize(ui::Label("Text_Owned", owned->gameObject(), {{1, 0.5f}, {-16, 6}, {190, 70}, {1, 0.5f}}, "", 40), "shop_owned");
+  Localize(ui::Label("Text_Owned", owned->gameObject(), {{1, 0.5f}, {-14, 6}, {170, 70}, {1, 0.5f}}, "", 40), "shop_owned");
   owned->gameObject()->SetActive(false);
   entry->ownedImage = owned;
 

@@ -89,7 +89,6 @@ class ShopButtonMoto final : public ShopButton {
   void PlayPlusMoto(const std::string& clip, bool fit_to_screen);
   /// The entry of "Moto1" or "Moto2" shows the guide's hand in the cases the guide asks for.
   bool GuideHandWanted(const ManagementApp& m) const;
-  void ShowHand(engine::GameObject* hand, bool shown);
   void BindTap(void (ShopButtonMoto::*handler)());
 };
 

@@ -125,10 +125,10 @@ void ShopButtonMoto::Start() {
   // before a purchase) and for the first motos, on "Moto2" at the fourth discovery.
   const std::string& label = nameLabel ? nameLabel->text : item.itemName;
   if (label == "Moto1" && m->GuideFlag("GuideStore") == 1 && m->GuideFlag("GuideStore2") == 0) {
-    ShowHand(pointerHand.get(), true);
+    shop::ShowHand(pointerHand.get(), true);
     shop::SetButtonInteractable("Button_Shop_Cerrar", false);
   } else if (GuideHandWanted(*m)) {
-    ShowHand(pointerHand.get(), true);
+    shop::ShowHand(pointerHand.get(), true);
   }
 }
 
@@ -220,11 +220,11 @@ void ShopButtonMoto::ChoiceMoney() {
 
   engine::GameObject* close_hand = engine::GameObject::Find("Image_Shop_Cerrar_PointerHand");
   if (item.itemName == "Moto1" && m->GuideFlag("GuideStore") == 1 && m->GuideFlag("GuideStore2") == 0) {
-    ShowHand(pointerHand.get(), false);
+    shop::ShowHand(pointerHand.get(), false);
     shop::ShowHand(close_hand, true);
     shop::SetButtonInteractable("Button_Shop_Cerrar", true);
   } else if (GuideHandWanted(*m) && shop::HandShown(pointerHand.get())) {
-    ShowHand(pointerHand.get(), false);
+    shop::ShowHand(pointerHand.get(), false);
     shop::ShowHand(close_hand, true);
   }
 }
@@ -272,8 +272,6 @@ bool ShopButtonMoto::GuideHandWanted(const ManagementApp& m) const {
   if (label == "Moto2") return m.unlock_motos == 4;
   return false;
 }
-
-void ShopButtonMoto::ShowHand(engine::GameObject* hand, bool shown) { shop::ShowHand(hand, shown); }
 
 void ShopButtonMoto::BindTap(void (ShopButtonMoto::*handler)()) {
   if (!buttonComponent) return;
