@@ -35,6 +35,8 @@ Usage: trundlewick [options]
                          window run without a display it draws offscreen; with --headless it
                          draws the frame after --frames N when given (software renderer)
   --after SECONDS        when to take the --screenshot (default 3)
+  --software             window run: draw with SDL's software renderer (less memory and a faster
+                         start where the only OpenGL is a software one)
   --first-frame          window run: quit right after the first drawn frame of the game scene
                          and print how long that took from the start (offscreen without a display)
 )HELP";
@@ -107,6 +109,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.screen = std::pair{w, h};
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--software") {
+      o.software = true;
     } else if (a == "--first-frame") {
       o.first_frame = true;
     } else if (a == "--after") {

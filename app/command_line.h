@@ -20,6 +20,7 @@ struct Options {
   std::optional<std::pair<int, int>> screen;
   std::string screenshot;                   // save a PNG after `after` seconds (or --frames), then quit
   double after = 3;
+  bool software = false;                    // window run: SDL's software renderer
   bool first_frame = false;                 // window run: quit after the game scene's first frame
 };
 

@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
   window.screenshot = options->screenshot;
   window.after = options->after;
   window.offscreen = offscreen;
+  window.software = options->software;
   if (options->first_frame) window.quit_after_first_frame_of = "GameScene";
   window.started = started;
   if (options->screen) {

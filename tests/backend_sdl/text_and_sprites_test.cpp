@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/backend/sdl/draw_list_renderer.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/backend/sdl/sprite_cache.h"
 #include "engine/backend/sdl/text_renderer.h"
@@ -155,6 +156,68 @@ TEST(Screenshots, TheSameDrawListGivesTheSameBytes) {
   EXPECT_FALSE(px[0] == 0x2a && px[1] == 0x7a && px[2] == 0x3a);
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(s);
+}
+
+// A frame whose leading pictures stay as they were is painted from the backdrop texture: the
+// pixels are those of painting everything, also after a leading picture changes.
+TEST(Screenshots, FramesPaintedOverTheBackdropMatchPaintingEverything) {
+  DrawList list;
+  list.screen_width = 180;
+  list.screen_height = 320;
+  list.clear_color = Color::Hex(0x20303a);
+  auto sprite = [](const char* path, Vec2 at, Vec2 size, float alpha) {
+    DrawSprite s;
+    s.sprite = path;
+    s.center = at;
+    s.size = size;
+    s.color.a = alpha;
+    return s;
+  };
+  list.commands.push_back(sprite("Track/background", {90, 160}, {180, 320}, 1));
+  list.commands.push_back(sprite("Track/road", {90, 160}, {180, 320}, 1));
+  list.commands.push_back(sprite("Slots/Slot_GrisOscuro", {60, 200}, {50, 50}, 0.8f));
+  DrawText label;
+  label.text = "12.5 K";
+  label.box = {20, 20, 140, 40};
+  label.font_size = 20;
+  list.commands.push_back(label);
+  list.commands.push_back(sprite("Motos/variants/Moto3", {120, 120}, {30, 60}, 1));
+
+  auto pixels = [&](DrawListRenderer& painter, SDL_Surface* surface) {
+    painter.Paint(list);
+    return std::string(static_cast<const char*>(surface->pixels), static_cast<std::size_t>(surface->pitch * surface->h));
+  };
+  auto fresh = [&] {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 180, 320, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::string out;
+    {
+      DrawListRenderer painter(renderer, kSprites, Fonts());
+      out = pixels(painter, surface);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return out;
+  };
+
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 180, 320, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    DrawListRenderer painter(renderer, kSprites, Fonts());
+    const std::string expected = fresh();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(pixels(painter, surface), expected) << "frame " << frame;
+    // A moving picture in front, then a changed one among the leading pictures.
+    std::get<DrawSprite>(list.commands[4]).center.x -= 40;
+    EXPECT_EQ(pixels(painter, surface), fresh());
+    std::get<DrawSprite>(list.commands[2]).center.y -= 30;
+    const std::string moved = fresh();
+    EXPECT_EQ(pixels(painter, surface), moved);
+    EXPECT_EQ(pixels(painter, surface), moved);
+    EXPECT_NE(moved, expected);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 TEST(Sprites, EveryPictureOfTheManifestExistsAndRasterises) {

@@ -48,6 +48,7 @@ struct DrawSprite {
   // Nine-slice borders in pixels of the drawn size (0: the picture stretches whole).
   float slice_left = 0, slice_top = 0, slice_right = 0, slice_bottom = 0;
   PixelRect clip;                // empty: no clipping
+  bool operator==(const DrawSprite&) const = default;
 };
 
 enum class TextAlign : std::uint8_t { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 #include <vector>
 
 namespace engine::sdl {
@@ -16,6 +17,10 @@ SDL_Color ToColor(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byt
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const std::filesystem::path& sprites_dir, FontSet& fonts)
     : renderer_(renderer), sprites_(renderer, sprites_dir), text_(renderer, fonts) {}
+
+DrawListRenderer::~DrawListRenderer() {
+  if (backdrop_) SDL_DestroyTexture(backdrop_);
+}
 
 SDL_FRect DrawListRenderer::ToSdl(Vec2 center, Vec2 size) const {
   return {center.x - size.x / 2 + static_cast<float>(offset_.x),
@@ -33,14 +38,19 @@ void DrawListRenderer::SetClip(const PixelRect& clip) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+namespace {
+/// A backdrop pays off from this many leading pictures on.
+constexpr std::size_t kMinBackdrop = 2;
+/// Leading pictures compared from frame to frame, at most.
+constexpr std::size_t kMaxLead = 96;
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+}  // namespace
+
 void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
   screen_h_ = list.screen_height;
   offset_ = offset;
   SDL_Rect area{offset.x, offset.y, list.screen_width, list.screen_height};
   SDL_Color bg = ToColor(list.clear_color);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(renderer_, &area);
   // The pictures this frame needs that are not rasterised yet, all at once.
   std::vector<SpriteCache::Request> wanted;
   for (const DrawCommand& cmd : list.commands)
@@ -49,7 +59,46 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
       wanted.push_back({&s->sprite, size.x, size.y});
     }
   sprites_.Prepare(wanted);
-  for (const DrawCommand& cmd : list.commands) {
+
+  // The leading pictures, and how many of them are exactly as in the last frame.
+  std::size_t lead = 0;
+  while (lead < list.commands.size() && lead < kMaxLead && std::holds_alternative<DrawSprite>(list.commands[lead]))
+    ++lead;
+  auto sprite_at = [&](std::size_t i) -> const DrawSprite& { return std::get<DrawSprite>(list.commands[i]); };
+  std::size_t steady = 0;
+  while (steady < lead && steady < previous_lead_.size() && sprite_at(steady) == previous_lead_[steady]) ++steady;
+  previous_lead_.clear();
+  for (std::size_t i = 0; i < lead; ++i) previous_lead_.push_back(sprite_at(i));
+
+  bool backdrop_fits = backdrop_ && backdrop_w_ == area.w && backdrop_h_ == area.h &&
+                       SameColor(backdrop_background_, bg) && backdrop_of_.size() <= lead;
+  for (std::size_t i = 0; backdrop_fits && i < backdrop_of_.size(); ++i) backdrop_fits = sprite_at(i) == backdrop_of_[i];
+  // Rebuild when what it holds changed, or when more pictures have come to rest.
+  if ((!backdrop_fits || steady > backdrop_of_.size()) && steady >= kMinBackdrop)
+    backdrop_fits = BuildBackdrop(list, steady, bg);
+  else if (!backdrop_fits)
+    backdrop_of_.clear();
+
+  std::size_t first = 0;
+  if (backdrop_fits) {
+    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, backdrop_, nullptr, &area);
+    first = backdrop_of_.size();
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &area);
+  }
+  PaintRange(list, first, list.commands.size());
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  sprites_.EndFrame();
+  text_.EndFrame();
+}
+
+void DrawListRenderer::PaintRange(const DrawList& list, std::size_t first, std::size_t end) {
+  for (std::size_t i = first; i < end; ++i) {
+    const DrawCommand& cmd = list.commands[i];
     if (auto* s = std::get_if<DrawSprite>(&cmd))
       PaintSprite(*s);
     else if (auto* t = std::get_if<DrawText>(&cmd))
@@ -57,9 +106,34 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
     else if (auto* r = std::get_if<DrawRect>(&cmd))
       PaintRect(*r);
   }
+}
+
+bool DrawListRenderer::BuildBackdrop(const DrawList& list, std::size_t count, SDL_Color background) {
+  const int w = list.screen_width, h = list.screen_height;
+  if (!backdrop_ || backdrop_w_ != w || backdrop_h_ != h) {
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    backdrop_w_ = w;
+    backdrop_h_ = h;
+  }
+  backdrop_of_.clear();
+  if (!backdrop_) return false;  // no render targets here: every frame paints everything
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) return false;
+  const SDL_Point offset = offset_;
+  offset_ = {0, 0};  // the backdrop is the game area alone
+  SDL_Rect whole{0, 0, w, h};
   SDL_RenderSetClipRect(renderer_, nullptr);
-  sprites_.EndFrame();
-  text_.EndFrame();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderFillRect(renderer_, &whole);
+  PaintRange(list, 0, count);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  offset_ = offset;
+  SDL_SetRenderTarget(renderer_, screen);
+  backdrop_background_ = background;
+  for (std::size_t i = 0; i < count; ++i) backdrop_of_.push_back(std::get<DrawSprite>(list.commands[i]));
+  return true;
 }
 
 void DrawListRenderer::PaintText(const DrawText& t) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/backend/sdl/sprite_cache.h"
 #include "engine/backend/sdl/text_renderer.h"
@@ -16,6 +17,9 @@ namespace engine::sdl {
 class DrawListRenderer {
  public:
   DrawListRenderer(SDL_Renderer* renderer, const std::filesystem::path& sprites_dir, FontSet& fonts);
+  ~DrawListRenderer();
+  DrawListRenderer(const DrawListRenderer&) = delete;
+  DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
   /// Paints `list` into the renderer's current target, `offset` pixels from its top-left corner
   /// (the letterboxed game area of a window).
@@ -31,11 +35,24 @@ class DrawListRenderer {
   void SetClip(const PixelRect& clip);
   SDL_FRect ToSdl(Vec2 center, Vec2 size) const;
 
+  /// Paints the sprites of `list` from `first` up to `end` (the texts and shapes among them too).
+  void PaintRange(const DrawList& list, std::size_t first, std::size_t end);
+  /// Draws the first `count` commands (all sprites) once into the backdrop texture.
+  bool BuildBackdrop(const DrawList& list, std::size_t count, SDL_Color background);
+
   SDL_Renderer* renderer_;
   SpriteCache sprites_;
   TextRenderer text_;
   int screen_h_ = 0;
   SDL_Point offset_{0, 0};
+  // The backdrop: the frame's leading pictures (track, road, slots...) drawn once into a texture
+  // while they stay exactly as they were, then copied whole each frame. In software this saves
+  // blending several full-screen layers every frame.
+  std::vector<DrawSprite> previous_lead_;  // last frame's leading pictures
+  std::vector<DrawSprite> backdrop_of_;    // what the backdrop texture holds
+  SDL_Texture* backdrop_ = nullptr;
+  int backdrop_w_ = 0, backdrop_h_ = 0;
+  SDL_Color backdrop_background_{0, 0, 0, 0};
 };
 
 }  // namespace engine::sdl

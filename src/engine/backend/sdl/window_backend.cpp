@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "engine/backend/sdl/draw_list_renderer.h"
 #include "engine/core/log.h"
@@ -67,9 +68,12 @@ int RunWindow(Runtime& runtime, const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
-  if (options.offscreen) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options.offscreen || options.software) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's own pixels stay in memory too: no GL context behind them (Mesa's software GL
+    // would otherwise load for nothing, some 90 MB and a tenth of a second).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     Log(std::string("window: SDL failed to start: ") + SDL_GetError());
@@ -96,7 +100,11 @@ int RunWindow(Runtime& runtime, const WindowOptions& options) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w.renderer, &info);
   bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  Log(std::string("window: renderer ") + info.name + (vsync ? " with vsync" : ", paced to 60 frames a second"));
+  // The loop also waits out the rest of each frame itself: a renderer may say it waits for the
+  // screen and not do it (SDL's software renderer draws as fast as it can), and a faster screen
+  // would run the game above its 60 frames a second.
+  Log(std::string("window: renderer ") + info.name + (vsync ? " with vsync" : "") + ", paced to " +
+      std::to_string(std::max(1, runtime.time().targetFrameRate)) + " frames a second");
   SDL_StartTextInput();
 
   Device& device = runtime.device();
@@ -223,10 +231,8 @@ int RunWindow(Runtime& runtime, const WindowOptions& options) {
         std::fflush(stdout);
         running = false;
       }
-      if (!vsync) {
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-        if (spent < frame_seconds) SDL_Delay(static_cast<Uint32>((frame_seconds - spent) * 1000.0));
-      }
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+      if (spent < frame_seconds) SDL_Delay(static_cast<Uint32>((frame_seconds - spent) * 1000.0));
     }
   }
   runtime.SendApplicationQuit();

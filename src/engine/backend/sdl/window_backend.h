@@ -19,6 +19,7 @@ struct WindowOptions {
   std::filesystem::path screenshot;  // when set: save the window as a PNG after `after` seconds, then quit
   double after = 3;
   bool offscreen = false;  // no display: SDL's offscreen video driver with the software renderer
+  bool software = false;   // SDL's software renderer, with no GL behind the window (less memory, faster start)
   /// When set: quit right after the first frame drawn while this scene is the active one, and
   /// log how long the process took to get there (measured from `started`).
   std::string quit_after_first_frame_of;

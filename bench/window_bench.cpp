@@ -1,0 +1,283 @@
+// The game as a window shows it: frames of a trained player's full board drawn by the software
+// renderer (15 slots full, ten motos running), the time from process start to the first drawn
+// frame of the game scene, and the peak memory of window runs.
+//
+// Targets: a frame under 8 ms at 540 × 960 in software, the first game frame under 300 ms, a
+// run under 100 MB of resident memory. The spawned runs draw offscreen when there is no display.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/movement.h"
+#include "engine/backend/headless/headless_loop.h"
+#include "engine/backend/sdl/draw_list_renderer.h"
+#include "engine/backend/sdl/text_renderer.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/path_component.h"
+#include "engine/platform/build_config.h"
+#include "engine/platform/secure_prefs.h"
+#include "engine/render/frame_builder.h"
+#include "scenes/scenes.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(TW_SOURCE_DIR) / "assets";
+
+// The full board: models on slots 1..15, the first ten running, every line unlocked.
+constexpr int kModels[15] = {18, 19, 20, 21, 17, 16, 22, 15, 14, 13, 12, 11, 10, 9, 8};
+constexpr int kRunning = 10;
+
+/// Writes a trained player's saved game into `data_dir`.
+void WriteFullBoard(const fs::path& data_dir) {
+  fs::remove_all(data_dir);
+  fs::create_directories(data_dir);
+  engine::BuildConfig config = engine::BuildConfig::Load(kAssets);
+  engine::SecurePrefs prefs(data_dir, std::string(engine::SecurePrefs::kDefaultFileName),
+                            config.GetString("secure_store.password"), config.GetString("secure_store.salt"));
+  std::string others;
+  for (const char* g : {"Welcome", "Run", "Run5", "Sprint", "Sprint2", "Sprint5", "Merge", "Merge5", "Store",
+                        "Store2", "Store5", "LastBuyed", "LastBuyed2", "LastBuyed5", "Wheels", "Wheels5", "Screws",
+                        "Screws5", "Insects", "Insects2", "Insects5", "Turbo", "Turbo2", "Turbo5", "Menu", "Menu5",
+                        "Garbage", "Mission", "Mission5", "Roulette", "Roulette5", "Meteorology", "Meteorology2",
+                        "Meteorology5"})
+    others += std::string("Guide") + g + ":1|";
+  others += "ScrewsSave:1250|WheelsSave:86|Level:14|LevelProgress:0.65|UnlockMotos:22|LastBuyed:Moto20";
+  std::string slot;
+  for (int i = 1; i <= 15; ++i) {
+    std::string n = std::to_string(i);
+    slot += "Slot" + n + "Status:1|Slot" + n + "Moto:Moto" + std::to_string(kModels[i - 1]) + "|Slot" + n +
+            "MotoRunning:" + (i <= kRunning ? "1" : "0") + "|";
+  }
+  for (int j = 1; j <= 10; ++j) slot += "Line" + std::to_string(j) + "Status:1|";
+  slot.pop_back();
+  std::string moto;
+  for (int i = 1; i <= 42; ++i) moto += "Moto" + std::to_string(i) + "Status:" + (i <= 22 ? "1" : "0") + "|";
+  moto.pop_back();
+  prefs.SetString("others", others);
+  prefs.SetString("slot", slot);
+  prefs.SetString("moto", moto);
+  prefs.Save();
+}
+
+// ---- spawned window runs (first: the bench is still small) --------------------------------------
+
+struct RunResult {
+  bool ok = false;
+  double seconds = 0;       // from the spawn to the exit
+  double first_frame = 0;   // from the spawn to the game's word that its first game frame is drawn
+  double max_rss_mb = 0;
+};
+
+/// Runs the game with `args`, without a display (it draws offscreen) and without sound. The
+/// peak memory the kernel reports for the child is at least the bench's own at the spawn, so the
+/// spawned benchmarks run first, while the bench is small.
+RunResult RunGame(const std::vector<std::string>& args) {
+  std::vector<std::string> env_strings;
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
+        v.rfind("SDL_AUDIODRIVER=", 0) == 0)
+      continue;
+    env_strings.push_back(v);
+  }
+  env_strings.push_back("SDL_AUDIODRIVER=dummy");
+  std::vector<char*> env;
+  for (auto& v : env_strings) env.push_back(v.data());
+  env.push_back(nullptr);
+  std::vector<std::string> argv_strings{TW_GAME_EXE};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_strings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  RunResult result;
+  const auto start = std::chrono::steady_clock::now();
+  auto since_start = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  pid_t pid = 0;
+  const bool spawned = posix_spawn(&pid, TW_GAME_EXE, &actions, nullptr, argv.data(), env.data()) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned) {
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(n));
+      if (result.first_frame == 0 && text.find("first frame of") != std::string::npos) result.first_frame = since_start();
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) == pid) {
+      result.seconds = since_start();
+      result.max_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+      result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+  }
+  close(out[0]);
+  return result;
+}
+
+/// From spawning the game to its first drawn frame of the game scene (it quits right after), on
+/// a fresh data folder (a first run) and on a full board.
+void BM_StartToFirstGameFrame(benchmark::State& state) {
+  const bool full = state.range(0) != 0;
+  const fs::path data = fs::temp_directory_path() / (full ? "tw_bench_first_full" : "tw_bench_first_new");
+  double rss = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (full)
+      WriteFullBoard(data);
+    else
+      fs::remove_all(data);
+    state.ResumeTiming();
+    RunResult run = RunGame({"--first-frame", "--data-dir", data.string()});
+    if (!run.ok || run.first_frame == 0) {
+      state.SkipWithError("the game did not reach its first frame");
+      return;
+    }
+    state.SetIterationTime(run.first_frame);
+    rss = std::max(rss, run.max_rss_mb);
+  }
+  state.counters["max_rss_MB"] = rss;
+  state.SetLabel(full ? "full board" : "first run");
+}
+BENCHMARK(BM_StartToFirstGameFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+/// Peak resident memory of a five-second window run (540 × 960) on the full board and on a first
+/// run (the introduction plays), ending with a screenshot.
+void BM_WindowRunPeakMemory(benchmark::State& state) {
+  const bool full = state.range(0) != 0;
+  const fs::path data = fs::temp_directory_path() / (full ? "tw_bench_rss_full" : "tw_bench_rss_new");
+  const fs::path png = fs::temp_directory_path() / "tw_bench_rss.png";
+  double rss = 0;
+  for (auto _ : state) {
+    if (full)
+      WriteFullBoard(data);
+    else
+      fs::remove_all(data);
+    RunResult run = RunGame({"--data-dir", data.string(), "--screenshot", png.string(), "--after", "5"});
+    if (!run.ok) {
+      state.SkipWithError("the window run failed");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    rss = std::max(rss, run.max_rss_mb);
+  }
+  state.counters["max_rss_MB"] = rss;
+  state.SetLabel(full ? "full board" : "first run");
+}
+BENCHMARK(BM_WindowRunPeakMemory)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---- frames of the full board ------------------------------------------------------------------
+
+/// The game on the full board, drawn into a software surface of the given size.
+struct FullBoard {
+  engine::Runtime runtime;
+  engine::HeadlessLoop loop{runtime};
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<engine::sdl::DrawListRenderer> painter;
+  bool ok = false;
+
+  FullBoard(int width, int height) {
+    const fs::path data = fs::temp_directory_path() / ("tw_bench_board_" + std::to_string(width));
+    WriteFullBoard(data);
+    engine::Runtime::MakeCurrent(&runtime);
+    runtime.device().assets_dir = kAssets;
+    runtime.device().data_dir = data;
+    runtime.device().screen_width = width;
+    runtime.device().screen_height = height;
+    engine::sdl::InstallTextMeasurer(runtime);
+    game::StartProcess(runtime);
+    auto in_game = [&] { return runtime.scenes().activeSceneName() == "GameScene"; };
+    if (!loop.RunUntil(in_game, 60 * 60)) return;
+    loop.RunFrames(2);
+    SpreadRunningMotos();
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) return;
+    painter = std::make_unique<engine::sdl::DrawListRenderer>(renderer, kAssets / "sprites", engine::sdl::SharedFonts());
+    for (int i = 0; i < 60; ++i) Frame();  // every picture and text rasterised once
+    ok = true;
+  }
+  ~FullBoard() {
+    painter.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  /// The restored copies all start where the board stood them: put them a tenth of a lap apart.
+  void SpreadRunningMotos() {
+    engine::GameObject* road = engine::GameObject::Find("RoadLine2");
+    auto* path = road ? road->GetComponent<engine::PathCreator>() : nullptr;
+    if (!path) return;
+    for (int k = 0; k < kRunning; ++k) {
+      for (engine::GameObject* copy : engine::GameObject::FindAll("Moto" + std::to_string(kModels[k]) + "(Clone)(Clone)")) {
+        auto* movement = copy->GetComponent<game::Movement>();
+        if (!movement) continue;
+        const float t = 0.1f * static_cast<float>(k);
+        copy->SetPosition(path->PointAt(t));
+        movement->percentagePosition = t + 0.03f;
+        movement->targetPosition = path->PointAt(t + 0.03f);
+      }
+    }
+  }
+
+  void Draw() {
+    painter->Paint(engine::BuildDrawList(runtime));
+    SDL_RenderPresent(renderer);
+  }
+  void Frame() {
+    runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+    Draw();
+  }
+};
+
+/// One whole frame: the game's step, then drawing and presenting.
+void BM_FullBoardFrame(benchmark::State& state) {
+  FullBoard board(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!board.ok) {
+    state.SkipWithError("the full board did not start");
+    return;
+  }
+  for (auto _ : state) board.Frame();
+  state.counters["running"] = static_cast<double>(kRunning);
+}
+BENCHMARK(BM_FullBoardFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+/// Drawing and presenting alone (the frame as it stands).
+void BM_FullBoardDraw(benchmark::State& state) {
+  FullBoard board(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!board.ok) {
+    state.SkipWithError("the full board did not start");
+    return;
+  }
+  for (auto _ : state) board.Draw();
+}
+BENCHMARK(BM_FullBoardDraw)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
