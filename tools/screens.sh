@@ -16,5 +16,5 @@ for scene in new_player full_board new_moto_panel level_up_panel shop_motos shop
 done
 "$build/tools/sample_texts" "$out/languages.png" 540x960 >/dev/null
 # Smaller files when optipng is there (lossless).
-if command -v optipng >/dev/null; then optipng -quiet -o2 "$out"/*.png; fi
-ls -l "$out"
+if command -v optipng >/dev/null; then optipng -quiet -o2 "$out"/{new_player,full_board,languages}.png; fi
+ls -l "$out"/{new_player,full_board,languages}.png

@@ -105,12 +105,13 @@ GameObject* BuildHud() {
 
   // Button_LastBuyed's children: 0 the moto's picture, 1 the price, 2 the coin, 3 the caption,
   // 4 the guide's hand.
-  Button* last = ui::ImageButton("Button_LastBuyed", canvas, {kCentre, {0, -870}, {340, 160}}, "UI/button_primary", true);
+  Button* last = ui::ImageButton("Button_LastBuyed", canvas, {kCentre, {0, -870}, {380, 160}}, "UI/button_primary", true);
   GameObject* last_object = last->gameObject();
   ui::Picture("Image_LastBuyed_Moto", last_object, {{0, 0.5f}, {70, 4}, {74, 140}}, "Motos/variants/Moto1")->raycastTarget = false;
-  ui::Label("Text_LastBuyed", last_object, {{0, 0.5f}, {186, -18}, {190, 58}, {0, 0.5f}}, "300", 42, TextAlign::Left, kYellow);
+  // The price keeps inside the button: long amounts ("141.552 M") shrink to fit.
+  ui::Label("Text_LastBuyed", last_object, {{0, 0.5f}, {184, -18}, {180, 58}, {0, 0.5f}}, "300", 42, TextAlign::Left, kYellow);
   ui::Picture("Image_LastBuyed_Coin", last_object, {{0, 0.5f}, {150, -18}, {52, 52}}, "Icons/money")->raycastTarget = false;
-  Localize(ui::Label("Text_LastBuyed_Caption", last_object, {{0, 0.5f}, {128, 34}, {200, 40}, {0, 0.5f}}, "", 30), "hud_buy");
+  Localize(ui::Label("Text_LastBuyed_Caption", last_object, {{0, 0.5f}, {128, 34}, {228, 40}, {0, 0.5f}}, "", 30), "hud_buy");
   ui::PointerHand("UIPointerHand_LastBuyed", last_object, {40, -40});
 
   GameObject* shop = RoundButton("Button_Shop", "", canvas, kCentre, {470, -870}, "Icons/cart");
