@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "core/data_file.h"
 #include "core/letter_money.h"
 #include "core/number_text.h"
 #include "engine/core/runtime.h"
@@ -20,71 +19,41 @@ using nlohmann::json;
 std::string ModelName(int n) { return "Moto" + FormatInt(n); }
 
 [[noreturn]] void Fail(std::string_view file, std::string_view model, std::string_view field, std::string_view why) {
-  std::string message(file);
-  if (!model.empty()) message += ": " + std::string(model);
-  if (!field.empty()) message += ": field \"" + std::string(field) + "\"";
-  message += ": " + std::string(why);
-  throw MotoDataError(message);
+  FailDataFile<MotoDataError>(file, model, field, why);
 }
 
-/// Reads one entry's fields and checks each on its own.
-class EntryReader {
+/// Reads one model's fields and checks each on its own.
+class EntryReader : public DataEntryReader<MotoDataError> {
  public:
-  EntryReader(std::string_view file, std::string model, const json& entry)
-      : file_(file), model_(std::move(model)), entry_(entry) {}
+  using DataEntryReader::DataEntryReader;
 
-  const json& Field(const char* field) const {
-    auto it = entry_.find(field);
-    if (it == entry_.end()) Fail(file_, model_, field, "missing");
-    return *it;
-  }
-  std::string String(const char* field) const {
-    const json& v = Field(field);
-    if (!v.is_string()) Fail(file_, model_, field, "not a text");
-    return v.get<std::string>();
-  }
-  double Number(const char* field) const {
-    const json& v = Field(field);
-    if (!v.is_number()) Fail(file_, model_, field, "not a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d)) Fail(file_, model_, field, "not a finite number");
-    return d;
-  }
   float Amount(const char* field) const {
     double d = Number(field);
-    if (d < 0 || d >= 1000) Fail(file_, model_, field, "an amount must be at least 0 and below 1000 in its letter");
+    if (d < 0 || d >= 1000) Fail(field, "an amount must be at least 0 and below 1000 in its letter");
     return static_cast<float>(d);
   }
   std::string Letter(const char* field) const {
     std::string letter = String(field);
     static const LetterSequence sequence = LetterSequence::NewGame();
-    if (!sequence.Contains(letter)) Fail(file_, model_, field, "\"" + letter + "\" is not a money letter");
+    if (!sequence.Contains(letter)) Fail(field, "\"" + letter + "\" is not a money letter");
     return letter;
   }
   std::string Name(const char* field) const {
     std::string name = String(field);
-    if (!name.empty() && !IsModel(name)) Fail(file_, model_, field, "\"" + name + "\" is not a catalogue moto");
+    if (!name.empty() && !IsModel(name)) Fail(field, "\"" + name + "\" is not a catalogue moto");
     return name;
   }
   std::string List(const char* field) const {
     std::string list = String(field);
     for (const std::string& name : SplitMotoList(list))
-      if (!IsModel(name)) Fail(file_, model_, field, "\"" + name + "\" is not a catalogue moto");
+      if (!IsModel(name)) Fail(field, "\"" + name + "\" is not a catalogue moto");
     return list;
   }
-  const std::string& model() const { return model_; }
-  std::string_view file() const { return file_; }
-
   static bool IsModel(std::string_view name) {
     if (name.size() < 5 || name.substr(0, 4) != "Moto") return false;
     auto n = ParseInt(name.substr(4));
     return n && *n >= 1 && *n <= kMotoModels && ModelName(*n) == name;
   }
-
- private:
-  std::string_view file_;
-  std::string model_;
-  const json& entry_;
 };
 
 }  // namespace
@@ -150,11 +119,7 @@ std::vector<MotoModelData> ParseMotoData(std::string_view json_text, std::string
 
 std::vector<MotoModelData> LoadMotoData(const std::filesystem::path& assets_dir) {
   const std::filesystem::path path = assets_dir / "data" / "motos.json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path.string(), "", "", "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseMotoData(text.str(), path.string());
+  return ParseMotoData(ReadDataFile<MotoDataError>(path), path.string());
 }
 
 const MotoModelData* MotoDataStatics::Find(std::string_view name) const {

@@ -5,10 +5,11 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/data_file.h"
 
 namespace game {
 
@@ -32,9 +33,9 @@ struct MotoModelData {
 };
 
 /// A file that cannot be used; the message names the file, the model and the field.
-class MotoDataError : public std::runtime_error {
+class MotoDataError : public DataFileError {
  public:
-  using std::runtime_error::runtime_error;
+  using DataFileError::DataFileError;
 };
 
 /// Parses and checks the text of motos.json (`file` names it in messages): exactly the 42

@@ -1,12 +1,11 @@
 #include "shop/rewards_data.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "core/data_file.h"
 #include "core/number_text.h"
 #include "engine/core/runtime.h"
 
@@ -17,29 +16,13 @@ namespace {
 using nlohmann::json;
 
 [[noreturn]] void Fail(std::string_view file, std::string_view item, std::string_view field, std::string_view why) {
-  std::string message(file);
-  if (!item.empty()) message += ": " + std::string(item);
-  if (!field.empty()) message += ": field \"" + std::string(field) + "\"";
-  message += ": " + std::string(why);
-  throw RewardsDataError(message);
+  FailDataFile<RewardsDataError>(file, item, field, why);
 }
 
 std::string_view LineOf(std::string_view name) {
   for (std::string_view line : {"Speed", "Earning", "Discount"})
     if (name.substr(0, line.size()) == line) return line;
   return {};
-}
-
-const json& Field(std::string_view file, const std::string& item, const json& entry, const char* field) {
-  auto it = entry.find(field);
-  if (it == entry.end()) Fail(file, item, field, "missing");
-  return *it;
-}
-
-std::string Text(std::string_view file, const std::string& item, const json& entry, const char* field) {
-  const json& v = Field(file, item, entry, field);
-  if (!v.is_string() || v.get<std::string>().empty()) Fail(file, item, field, "not a text");
-  return v.get<std::string>();
 }
 
 }  // namespace
@@ -75,12 +58,13 @@ std::vector<EquipmentData> ParseEquipmentData(std::string_view json_text, std::s
     if (i >= list.size()) Fail(file, expected, "", "missing");
     const json& entry = list[i];
     if (!entry.is_object()) Fail(file, expected, "", "not an object");
+    const DataEntryReader<RewardsDataError> r(file, expected, entry);
     EquipmentData d;
-    d.name = Text(file, expected, entry, "name");
+    d.name = r.Text("name");
     if (d.name != expected)
       Fail(file, expected, "name", "entry " + FormatInt(static_cast<int>(i + 1)) + " must be " + expected + ", not \"" + d.name + "\"");
 
-    const json& price = Field(file, expected, entry, "price");
+    const json& price = r.Field("price");
     if (!price.is_number_integer() || price.get<long long>() < 1 || price.get<long long>() > 999999999)
       Fail(file, expected, "price", "must be a whole number of wheels from 1 to 999999999");
     d.price = static_cast<int>(price.get<long long>());
@@ -89,9 +73,7 @@ std::vector<EquipmentData> ParseEquipmentData(std::string_view json_text, std::s
       Fail(file, expected, "price", "must be above the price of the level before it (" + FormatInt(it->second) + ")");
     last_price[line] = d.price;
 
-    const json& reward = Field(file, expected, entry, "reward");
-    if (!reward.is_number() || !std::isfinite(reward.get<double>())) Fail(file, expected, "reward", "not a number");
-    d.reward = static_cast<float>(reward.get<double>());
+    d.reward = static_cast<float>(r.Number("reward"));
     if (line == "Discount") {
       if (!(d.reward > 0 && d.reward <= 1)) Fail(file, expected, "reward", "a discount factor must be above 0 and at most 1");
     } else if (!(d.reward >= 1 && d.reward <= 10)) {
@@ -101,13 +83,13 @@ std::vector<EquipmentData> ParseEquipmentData(std::string_view json_text, std::s
     if (d.name == "Earning9" && d.reward != 2.5f) Fail(file, expected, "reward", "must be 2.5 (old saved games are repaired to it)");
 
     const EquipmentLineKeys keys = LineKeysOf(d.name);
-    d.title = Text(file, expected, entry, "title");
+    d.title = r.Text("title");
     if (d.title.rfind(keys.title, 0) != 0)
       Fail(file, expected, "title", "must begin with the language key \"" + std::string(keys.title) + "\"");
-    d.description = Text(file, expected, entry, "description");
+    d.description = r.Text("description");
     if (d.description.rfind(keys.description, 0) != 0)
       Fail(file, expected, "description", "must begin with the language key \"" + std::string(keys.description) + "\"");
-    d.icon = Text(file, expected, entry, "icon");
+    d.icon = r.Text("icon");
     items.push_back(std::move(d));
   }
   if (list.size() > EquipmentNames().size())
@@ -117,11 +99,7 @@ std::vector<EquipmentData> ParseEquipmentData(std::string_view json_text, std::s
 
 std::vector<EquipmentData> LoadEquipmentData(const std::filesystem::path& assets_dir) {
   const std::filesystem::path path = assets_dir / "data" / "rewards.json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path.string(), "", "", "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseEquipmentData(text.str(), path.string());
+  return ParseEquipmentData(ReadDataFile<RewardsDataError>(path), path.string());
 }
 
 const EquipmentData* EquipmentDataStatics::Find(std::string_view name) const {

@@ -7,10 +7,11 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/data_file.h"
 
 namespace game {
 
@@ -27,9 +28,9 @@ struct EquipmentData {
 };
 
 /// A file that cannot be used; the message names the file, the item and the field.
-class RewardsDataError : public std::runtime_error {
+class RewardsDataError : public DataFileError {
  public:
-  using std::runtime_error::runtime_error;
+  using DataFileError::DataFileError;
 };
 
 /// The 27 upgrade names in shop order: for each level 1 to 9, Speed, Earning, Discount.
