@@ -198,9 +198,27 @@ void ManagementApp::Start() {
       panel->SetActive(true);
       if (engine::GameObject* parent = panel->parent()) parent->SetActive(true);
     }
-    if (link.attach_animated_init) link.attach_animated_init(*gameObject());
     StartMusic(s.settings_music == 0);
+    if (link.attach_animated_init) {
+      link.attach_animated_init(*gameObject());
+    } else {
+      StartWithoutIntroduction();
+    }
   }
+}
+
+void ManagementApp::StartWithoutIntroduction() {
+  // A build without the animated introduction starts the player where the introduction leaves
+  // them: the guide begins and the merge lesson's two boxes fall, instead of an empty board that
+  // waits for a demonstration that never comes.
+  engine::Log("no animated introduction in this build: the guide starts at once");
+  if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Animated")) panel->SetActive(false);
+  guide["GuideWelcome"] = 1;
+  const ManagementLinks& link = statics().links;
+  if (link.allocate)
+    for (int i = 0; i < 2; ++i) link.allocate("Moto1", "Box5", "", 0, false, false);
+  if (!engine::Runtime::Current().device().network_reachable)
+    if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Connection")) panel->SetActive(true);
 }
 
 void ManagementApp::PlaceScreenElements() {

@@ -115,6 +115,7 @@ TEST(Discovery, KnownModelsAndTheIntroductionOnlySparkle) {
     ASSERT_TRUE(game.ready());
     ManagementApp& m = *game.manager();
     m.moto_status["Moto2Status"] = c.status;
+    m.guide["GuideWelcome"] = std::stoi(c.welcome);  // as while the introduction runs
     game.ManagedOn(1)->ProgressAtMerge("Motos/variants/Moto1");
     EXPECT_EQ(m.unlock_motos, 3);
     EXPECT_EQ(m.money_box, "Moto1");

@@ -61,9 +61,14 @@ TEST(ManagementAppStart, FirstStartOnlineAndOffline) {
     TempDir dir;
     GameProcess process(dir.path(), kToday);
     process.runtime().device().network_reachable = online;
+    // An introduction that keeps running for the whole test.
+    int introductions = 0;
+    process.statics().links.attach_animated_init = [&](engine::GameObject&) { ++introductions; };
     ASSERT_TRUE(process.Boot());
     ManagementApp* m = process.manager();
     ASSERT_NE(m, nullptr);
+    EXPECT_EQ(introductions, 1);
+    EXPECT_EQ(m->GuideFlag("GuideWelcome"), 0);
     EXPECT_EQ(m->airplane_started, !online);
     EXPECT_EQ(engine::FindUi<engine::Text>("display_money")->text, "20.000 K");
     EXPECT_EQ(engine::FindUi<engine::Text>("display_money_persec")->text, "0 /sec");
