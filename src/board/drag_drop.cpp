@@ -365,13 +365,14 @@ engine::Routine DragDrop::MergeMotos(int slot, engine::Ref<engine::GameObject> m
     moto2->SetPosition(moto2->position() - engine::Vec3{0.1f, 0, 0});
   }
 
+  // The introduction's merges (before "GuideWelcome") count nothing: they only show.
   if (m->GuideFlag("GuideWelcome") == 1) {
     m->mission_merge += 1;
     if (ManagementApp::links().SetFlagAlert) ManagementApp::links().SetFlagAlert(*m);
+    m->merges_done += 1;
+    board::ReportProgress("MergeMotos", 1, 0);
+    board::ReportLeaderboard("leaderboard_mergers_made", m->merges_done);
   }
-  m->merges_done += 1;
-  board::ReportProgress("MergeMotos", 1, 0);
-  board::ReportLeaderboard("leaderboard_mergers_made", m->merges_done);
 
   std::string old_picture;
   if (moto2)
