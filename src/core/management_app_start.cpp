@@ -141,7 +141,11 @@ void ManagementApp::Start() {
   // 10. income of the running motos
   SetMoneyPerSec();
   // 11. equipment
+  const float velocity_read = velocity_factor, earning_read = earning_factor;
   CompleteEquipment();
+  // The repair of older saves may change a factor the income was just built with; built with the
+  // old one, a moto taken off the track later would leave part of its rate behind.
+  if (velocity_factor != velocity_read || earning_factor != earning_read) SetMoneyPerSec();
   DisplayEarning();
   DisplaySpeed();
   DisplayDiscount();

@@ -146,6 +146,33 @@ TEST(ManagementAppStart, OfflineEarningsAreOfferedAfterMoreThanFiveMinutesAway) 
   }
 }
 
+TEST(ManagementAppStart, IncomeUsesTheFactorsTheEquipmentRepairLeaves) {
+  // A moto running at 10 a second; older saves kept 1.9 for the top speed or earning upgrade.
+  struct Case {
+    const char* others;
+    const char* income;
+  } cases[] = {
+      {"VelocityFactor:1.9|EquipmentSpeed9:1", "15 /sec"},
+      {"EarningFactor:1.9|EquipmentEarning9:1", "25 /sec"},
+      {"VelocityFactor:1.9|EquipmentSpeed9:0", "19 /sec"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteRecords(dir.path(), {{"others", Others(c.others)}});
+    GameProcess process(dir.path(), kToday);
+    bool running = true;
+    process.statics().links.board_motos = [&] { return std::vector<BoardMotoEarning>{{running, 10, ""}}; };
+    ASSERT_TRUE(process.Boot());
+    EXPECT_EQ(engine::FindUi<engine::Text>("display_money_persec")->text, c.income) << c.others;
+    // Taking the moto off the track takes its whole rate away again.
+    ManagementApp* m = process.manager();
+    const FloatAmount rate = RunningMotoRatePerSec(10, "", m->earning_factor, m->velocity_factor);
+    running = false;
+    EXPECT_TRUE(m->RemoveMoneyPerSec(rate.letter, rate.amount)) << c.others;
+    EXPECT_EQ(engine::FindUi<engine::Text>("display_money_persec")->text, "0 /sec") << c.others;
+  }
+}
+
 TEST(ManagementAppStart, TurboAndShopButtonsFollowTheScreenShape) {
   struct Case {
     int width, height;
