@@ -2,6 +2,8 @@
 // the shop does around them (banner, the guide's dialogues, saving, interstitial).
 #include "shop/shop_scroll_list.h"
 
+#include <utility>
+
 #include "core/management_app.h"
 #include "core/number_text.h"
 #include "engine/core/runtime.h"
@@ -77,12 +79,21 @@ void ShopScrollList::OnDisable() {
       if (engine::GameObject* canvas = panel->parent())
         if (const auto& viewed = ManagementApp::links().guide_viewed) viewed(*canvas, "LastBuyed");
     }
-  } else if (dialogue_active) {
-    dialogue_active = false;
+  } else if (TakeDialogueFlags()) {
     if (engine::GameObject* dialogue = DialogueCanvas()) dialogue->SetActive(true);
   }
   m->SetPlayerPrefData();
   if (m->show_interstitial) shop::ShowInterstitial();
+}
+
+bool ShopScrollList::TakeDialogueFlags() {
+  // The list that hid the dialogue may be the other tab: the player switched lists before
+  // closing the shop. Whichever hid it, the shop shows it again once.
+  bool hidden = std::exchange(dialogue_active, false);
+  if (panel_shop)
+    for (ShopScrollList* list : panel_shop->GetComponentsInChildren<ShopScrollList>(/*include_inactive=*/true))
+      hidden = std::exchange(list->dialogue_active, false) || hidden;
+  return hidden;
 }
 
 // ---- the moto list --------------------------------------------------------------------------------

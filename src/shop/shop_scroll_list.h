@@ -43,6 +43,8 @@ class ShopScrollList : public engine::Component {
   template <class Entry>
   void MakeEntries();
   engine::GameObject* DialogueCanvas();
+  /// Whether this list or the shop's other list hid the dialogue canvas; clears both.
+  bool TakeDialogueFlags();
 };
 
 class ShopScrollListMoto final : public ShopScrollList {

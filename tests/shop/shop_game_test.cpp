@@ -149,6 +149,22 @@ TEST_F(ShopGame, OpeningShowsTheBannerClosingSavesAndShowsADueInterstitial) {
   EXPECT_EQ(saves_logged(), saves + 1);
 }
 
+TEST_F(ShopGame, TheGuidesDialogueComesBackWhicheverListTheShopIsClosedOn) {
+  Boot({{"others", kTrained}});
+  GameObject* dialogue = GuideObject("Canvas_DIALOGUE", "", true, true);
+  // Hidden by the moto list, the shop closed on the equipment list.
+  Click("Button_Shop");
+  ASSERT_FALSE(dialogue->activeSelf());
+  Click("Button_Shop_Tab_Equipment");
+  Click("Button_Shop_Cerrar");
+  EXPECT_TRUE(dialogue->activeSelf());
+  // Shown again once only: the next visit without a dialogue leaves the canvas as it finds it.
+  dialogue->SetActive(false);
+  Click("Button_Shop");
+  Click("Button_Shop_Cerrar");
+  EXPECT_FALSE(dialogue->activeSelf());
+}
+
 TEST_F(ShopGame, TheFirstClosingIntroducesTheLastBoughtButtonAndTheEquipmentListTheWheels) {
   Boot({{"others", "GuideWelcome:1|GuideMerge:1|GuideRun:1|GuideStore:1|WheelsSave:3"}});
   GameObject* last_bought = GuideObject("Canvas_DIALOGUE", "Panel_Dialogue_LastBuyed", false, false);
