@@ -214,12 +214,18 @@ void ShopButtonMoto::ChoiceMoney() {
   ManagementApp* m = Manager();
   const std::string letter = ValueOr(m->moto_letter, item.itemName + "Letter", "");
   const float price = ValueOr(m->moto_price, item.itemName + "Price", 0.f) * m->discount_factor;
+  const bool guided = item.itemName == "Moto1" && m->GuideFlag("GuideStore") == 1 && m->GuideFlag("GuideStore2") == 0;
   // Allocate takes the money and raises the price; with no usable slot nothing is taken.
-  if (!shop::Allocate(inventory.get(), item.itemName, "Box2", letter, price, false, false)) return;
+  if (!shop::Allocate(inventory.get(), item.itemName, "Box2", letter, price, false, false)) {
+    // The guide's lesson holds the shop open until this purchase; when the board cannot take
+    // the moto the player may still leave.
+    if (guided) shop::SetButtonInteractable("Button_Shop_Cerrar", true);
+    return;
+  }
   PlayPlusMoto(audioClip_BuyMoto, false);
 
   engine::GameObject* close_hand = engine::GameObject::Find("Image_Shop_Cerrar_PointerHand");
-  if (item.itemName == "Moto1" && m->GuideFlag("GuideStore") == 1 && m->GuideFlag("GuideStore2") == 0) {
+  if (guided) {
     shop::ShowHand(pointerHand.get(), false);
     shop::ShowHand(close_hand, true);
     shop::SetButtonInteractable("Button_Shop_Cerrar", true);
