@@ -10,6 +10,7 @@
 #include "board/slot_tables.h"
 #include "board_game.h"
 #include "engine/physics/physics2d.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 namespace {
@@ -128,6 +129,66 @@ TEST(Allocate, ABoxFallsOntoItsSlotLandsExactlyAndOpensOnATap) {
   ASSERT_NE(game.ManagedOn(3), nullptr);
   EXPECT_EQ(game.ManagedOn(3)->real_name, "Moto4");
   EXPECT_TRUE(BoxSlots().empty());
+}
+
+TEST(Allocate, ALandedMoneyBoxOffersTheNewestModelsPriceAndFreesItsSlot) {
+  struct Case {
+    float price;
+    const char* letter;
+    bool panel;
+    const char* shown;  // "" when nothing is offered
+    float amount;
+    const char* paid_letter;
+  } cases[] = {
+      {2500, "K", true, "2.5 M", 2.5f, "M"},
+      {1234.5678f, "", true, "1.235 K", 1.235f, "K"},
+      {640, "K", true, "640 K", 640, "K"},
+      {2500, "K", false, "", 0, ""},  // no panel in the scene: no reward, the slot is freed all the same
+  };
+  for (const Case& c : cases) {
+    BoardGame game({});
+    ASSERT_TRUE(game.ready()) << c.shown;
+    ManagementApp& m = *game.manager();
+    m.money_box = "Moto5";
+    m.moto_price["Moto5Price"] = c.price;
+    m.moto_letter["Moto5Letter"] = c.letter;
+    GameObject* panel = nullptr;
+    engine::Text* label = nullptr;
+    if (c.panel) {
+      panel = engine::CreateUiObject("Panel_MoneyBox", nullptr);
+      label = engine::CreateUiObject("Text_Revenue_MoneyBox", panel)->AddComponent<engine::Text>();
+      panel->SetActive(false);
+    }
+    float offered = 0;
+    std::string offered_letter;
+    int banners = 0;
+    ManagementApp::links().prepare_money_box_offer = [&](GameObject&, float amount, const std::string& letter) {
+      offered = amount;
+      offered_letter = letter;
+    };
+    ManagementApp::links().show_banner = [&] { ++banners; };
+
+    ASSERT_TRUE(game.board()->Allocate("MoneyBox", "Box6", "", 0, false, false)) << c.shown;
+    game.Seconds(1.5);
+    GameObject* box = GameObject::Find("Box6(Clone)");
+    ASSERT_NE(box, nullptr) << c.shown;
+    EXPECT_EQ(SlotMoto(m, 1), "") << "a money box holds no moto";
+    game.Tap(box->position());
+    game.Frames(1);
+
+    EXPECT_EQ(GameObject::Find("Box6(Clone)"), nullptr) << c.shown;
+    EXPECT_TRUE(BoxSlots().empty()) << c.shown;
+    EXPECT_TRUE(OccupiedSlots().empty()) << c.shown;
+    if (!c.panel) {
+      EXPECT_EQ(banners, 0);
+      continue;
+    }
+    EXPECT_TRUE(panel->activeSelf()) << c.shown;
+    EXPECT_EQ(label->text, c.shown);
+    EXPECT_FLOAT_EQ(offered, c.amount) << c.shown;
+    EXPECT_EQ(offered_letter, c.paid_letter) << c.shown;
+    EXPECT_EQ(banners, 1) << c.shown;
+  }
 }
 
 TEST(Allocate, AnUnopenedBoxHintsTenSecondsAfterLandingAndEveryTenSeconds) {

@@ -1,5 +1,6 @@
-// Drag and drop in the running game, for what a scenario cannot see: which counters and reports
-// a merge makes before and after the introduction.
+// Drag and drop in the running game, for what a scenario cannot see: the highlights of a press,
+// the hint of a drop on the finishing line, and which counters and reports a merge makes before
+// and after the introduction.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +13,49 @@
 namespace game {
 namespace {
 
+using engine::GameObject;
 using testing::BoardGame;
+
+TEST(Press, HighlightsOnlyTheTwinsThatAreNotStillInABox) {
+  BoardGame game(testing::Records{{"slot", "Slot1Moto:Moto3|Slot7Status:1|Slot7Moto:Moto3|Slot8Status:1|Slot2Moto:Moto5"}});
+  ASSERT_TRUE(game.ready());
+  // Slots 3 to 6 are locked or taken: the box falls onto slot 8 and lands holding a "Moto3".
+  ASSERT_TRUE(game.board()->Allocate("Moto9", "", "", 0, false, false));
+  ASSERT_TRUE(game.board()->Allocate("Moto3", "Box5", "", 0, false, false));
+  ASSERT_EQ(Inventory::SlotPos(8).at("box"), 1);
+  game.Seconds(2);
+  ASSERT_EQ(SlotMoto(*game.manager(), 8), "Moto3");
+
+  game.Press(game.SlotCentre(1));
+  std::vector<GameObject*> highlights = GameObject::FindAll("resaltar_slot(Clone)");
+  ASSERT_EQ(highlights.size(), 1u);
+  EXPECT_EQ(highlights[0]->position(), game.SlotCentre(7));
+  game.Release(game.SlotCentre(1));
+  game.Frames(1);
+  EXPECT_TRUE(GameObject::FindAll("resaltar_slot(Clone)").empty()) << "the release takes them away";
+}
+
+TEST(Release, OnTheFinishingLineBeforeRunningIsTaughtAHandMovesToTheThirdLine) {
+  BoardGame game(testing::Records{{"slot", "Slot1Moto:Moto3"}, {"others", "GuideWelcome:1|GuideMerge:1"}});
+  ASSERT_TRUE(game.ready());
+  GameObject* moto = game.MotoOn(1);
+  GameObject* end_line = GameObject::Find("end_line");
+  GameObject* third = GameObject::Find("start_line_3");
+  ASSERT_NE(end_line, nullptr);
+  ASSERT_NE(third, nullptr);
+  game.manager()->next_pointer = 1000;
+  game.Drag(game.SlotCentre(1), end_line->position());
+  EXPECT_EQ(moto->position(), game.SlotCentre(1));
+  EXPECT_FALSE(game.ManagedOn(1)->running);
+  engine::Ref<GameObject> hand = GameObject::Find("PointerHand(Clone)");
+  ASSERT_TRUE(hand);
+  const engine::Vec3 from = game.SlotCentre(1), to = third->position();
+  // It left the press position towards the arrow, and the next idle hint waits again.
+  EXPECT_LT(engine::Distance(hand->position(), to), engine::Distance(from, to));
+  EXPECT_LT(game.manager()->next_pointer, 1000);
+  game.Seconds(engine::Distance(from, to) / 2 + 0.1);
+  EXPECT_FALSE(hand) << "gone once it arrives";
+}
 
 TEST(Merge, CountsAndReportsOnlyOnceTheIntroductionIsOver) {
   struct Case {
