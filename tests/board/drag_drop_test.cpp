@@ -57,6 +57,25 @@ TEST(Release, OnTheFinishingLineBeforeRunningIsTaughtAHandMovesToTheThirdLine) {
   EXPECT_FALSE(hand) << "gone once it arrives";
 }
 
+TEST(Merge, TheLastModelNeverMergesItsTwinsExchangeSlots) {
+  BoardGame game(testing::Records{{"slot", "Slot1Moto:Moto42|Slot4Status:1|Slot4Moto:Moto42"}});
+  ASSERT_TRUE(game.ready());
+  GameObject* dragged = game.MotoOn(1);
+  GameObject* target = game.MotoOn(4);
+  ASSERT_NE(dragged, nullptr);
+  ASSERT_NE(target, nullptr);
+  game.Drag(game.SlotCentre(1), game.SlotCentre(4));
+  game.Seconds(0.6);
+  EXPECT_EQ(game.MotoOn(4), dragged);
+  EXPECT_EQ(game.MotoOn(1), target);
+  EXPECT_EQ(game.ManagedOn(4)->slot_occupied, 4);
+  EXPECT_EQ(game.ManagedOn(1)->slot_occupied, 1);
+  EXPECT_EQ(dragged->position(), game.SlotCentre(4));
+  EXPECT_EQ(target->position(), game.SlotCentre(1));
+  EXPECT_EQ(Inventory::motos().size(), 2u);
+  EXPECT_EQ(game.manager()->merges_done, 0);
+}
+
 TEST(Merge, CountsAndReportsOnlyOnceTheIntroductionIsOver) {
   struct Case {
     int guide_welcome;
