@@ -359,6 +359,7 @@ std::optional<ItemNameParts> MatchItemName(std::string_view name);
 struct SaveSourceChoice {
   bool cloud = false;               // take the four records of the cloud string
   std::vector<std::string> records; // moto, slot, money, others (only when cloud)
+  double play_time = 0;             // the cloud copy's play time (only when cloud)
 };
 /// Chooses between the device records and the joined cloud string `playerpref_data` by the play
 /// time. An empty, damaged or invalid string (not five '#' parts, no readable "PlayTime" in the

@@ -247,6 +247,10 @@ std::array<std::string, 4> ManagementApp::ChooseSavedGame() {
   engine::Log("begin reading local playerprefs");
   engine::Log("playerpref_data:" + s.playerpref_data);
   SaveSourceChoice choice = ChooseSaveSource(s.playerpref_data, s.play_time);
+  // The game now goes on from the cloud copy, so its saves must count as newer than that copy:
+  // with the device's smaller play time, a save that reached only the device would lose to the
+  // older cloud copy at the next start.
+  if (choice.cloud) s.play_time = choice.play_time;
   std::array<std::string, 4> records;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (choice.cloud) records[i] = std::move(choice.records[i]);

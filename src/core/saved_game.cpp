@@ -196,6 +196,7 @@ SaveSourceChoice ChooseSaveSource(std::string_view playerpref_data, double devic
   engine::Log("get cloud save data");
   SaveSourceChoice cloud;
   cloud.cloud = true;
+  cloud.play_time = *cloud_play_time;
   for (int i = 0; i < 4; ++i) cloud.records.emplace_back(parts[static_cast<std::size_t>(i)]);
   return cloud;
 }

@@ -337,6 +337,30 @@ TEST(ManagementAppSave, PlayTimeGrowsByTheGameTimeAtEverySave) {
   EXPECT_DOUBLE_EQ(process.statics().play_time, 100 + 2 * game_time);
 }
 
+TEST(ManagementAppSave, AGameLoadedFromTheCloudSavesAsNewerThanThatCopy) {
+  // A reinstalled device (play time 0) starts from the cloud copy, the player goes on, and the
+  // save reaches only the device. The next start must not go back to the older cloud copy.
+  const std::string cloud = "Moto1Status:2#Slot1Status:1#MoneySave:0|MoneySaveK:99#" + Others("ScrewsSave:77") +
+                            "#ServicesAllow:True|PlayTime:800|Ads:True";
+  TempDir dir;
+  {
+    GameProcess process(dir.path(), kToday);
+    process.statics().playerpref_data = cloud;
+    ASSERT_TRUE(process.Boot());
+    ASSERT_TRUE(process.Logged("get cloud save data"));
+    ManagementApp* m = process.manager();
+    EXPECT_EQ(m->screws_save, 77);
+    m->screws_save = 90;
+    m->SetPlayerPrefData();
+    EXPECT_GT(process.statics().play_time, 800);
+  }
+  GameProcess process(dir.path(), kToday);
+  process.statics().playerpref_data = cloud;  // the cloud still holds the older copy
+  ASSERT_TRUE(process.Boot());
+  EXPECT_TRUE(process.Logged("get local save data 2"));
+  EXPECT_EQ(process.manager()->screws_save, 90);
+}
+
 TEST(ManagementAppSave, CloudTransfersAndSavesDoNotOverlap) {
   TempDir dir;
   WriteRecords(dir.path(), {{"others", Others()}});
