@@ -48,7 +48,11 @@ bool ManagementApp::RemoveMoneyPerSec(std::string_view letter, float amount) {
 void ManagementApp::SetMoneyPerSec() {
   ManagementAppStatics& s = statics();
   s.money_persec_letters = LetterMoney(s.final_letters.size());
-  AddTable rates;
+  // Each moto's rate goes in on its own, split into digits exactly as starting or stopping that
+  // moto adds or takes it: a float sum of several rates rounds its thousandths differently
+  // (two of 1.7325 K are 3.465 K, one alone adds 1.733 K), and taking the motos off one by one
+  // would then leave part of the income behind.
+  std::vector<AddTable> rates;
   if (s.links.board_motos) {
     for (const BoardMotoEarning& moto : s.links.board_motos()) {
       if (!moto.running) continue;
@@ -59,10 +63,11 @@ void ManagementApp::SetMoneyPerSec() {
         engine::Log("SetMoneyPerSec: a running moto earns in the unknown letter \"" + rate.letter + "\"; left out");
         continue;
       }
-      rates.Add(rate.letter, rate.amount);
+      rates.push_back(AddTable{{rate.letter, rate.amount}});
     }
   }
-  ExecuteJob(job_kind::kAddMoneyPerSec, JobParameters::WithAddTable(std::move(rates)));
+  if (rates.empty()) rates.emplace_back();
+  for (AddTable& rate : rates) ExecuteJob(job_kind::kAddMoneyPerSec, JobParameters::WithAddTable(std::move(rate)));
   DisplayMoneyPerSec();
 }
 

@@ -86,6 +86,26 @@ TEST_F(MoneyEntryPoints, IncomeComesFromTheRunningMotosOfTheBoard) {
   EXPECT_EQ(persec_->text, "0 /sec");
 }
 
+TEST_F(MoneyEntryPoints, TheRebuiltIncomeIsWhatTheMotosTakeAwayOneByOne) {
+  // 1.5 K × 1.1 × 1.05 is 1.7325 K: one moto alone adds 1.733 K, so two must add 3.466 K, not
+  // the 3.465 K of their float sum, or the second one taken off leaves part of it behind.
+  struct Case {
+    float rate;
+    std::string letter;
+    int motos;
+  } cases[] = {{1.5f, "K", 2}, {1.5f, "K", 3}, {2.5f, "M", 4}, {12.7f, "", 3}};
+  for (const Case& c : cases) {
+    m->earning_factor = 1.1f;
+    m->velocity_factor = 1.05f;
+    std::vector<BoardMotoEarning> board(static_cast<std::size_t>(c.motos), BoardMotoEarning{true, c.rate, c.letter});
+    m.statics().links.board_motos = [&] { return board; };
+    m->SetMoneyPerSec();
+    const FloatAmount one = RunningMotoRatePerSec(c.rate, c.letter, m->earning_factor, m->velocity_factor);
+    for (int i = 0; i < c.motos; ++i) EXPECT_TRUE(m->RemoveMoneyPerSec(one.letter, one.amount)) << c.rate << c.letter;
+    EXPECT_EQ(persec_->text, "0 /sec") << c.rate << c.letter << " x" << c.motos;
+  }
+}
+
 TEST_F(MoneyEntryPoints, WithoutABoardTheIncomeIsZero) {
   m->SetMoneyPerSec();
   EXPECT_EQ(persec_->text, "0 /sec");
