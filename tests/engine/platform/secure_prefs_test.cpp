@@ -517,12 +517,18 @@ TEST_F(SecurePrefsTest, KilledInTheMiddleOfSavesOpensWithTheOldOrTheNewContent) 
     close(fds[1]);
     char ready = 0;
     ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    // Every other child is killed only after its first save has landed, so a loaded machine
+    // (where the measured save time says little) still puts enough kills among the saves; the
+    // others may also die before their first save.
+    int confirmed = -1;
+    if (child % 2 == 0) {
+      ASSERT_EQ(read(fds[0], &confirmed, sizeof confirmed), static_cast<ssize_t>(sizeof confirmed));
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child failed: " << status;
-    int confirmed = -1;
     for (std::int32_t save; read(fds[0], &save, sizeof save) == sizeof save;) confirmed = save;
     close(fds[0]);
 
