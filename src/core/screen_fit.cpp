@@ -1,5 +1,6 @@
 // The equipment factor labels, and the two helpers that fit the screen's layout to phones
 // taller than 16:9.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/management_app.h"
 #include "core/number_text.h"
 #include "engine/core/runtime.h"
+#include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/ui.h"
 
@@ -47,10 +49,15 @@ std::string FactorText(float factor, bool plus) {
   return (plus ? "+" : "") + digits + "%";
 }
 
-/// Screen height over width, the shape the helpers correct for (16 / 9 on a 1080 × 1920 phone).
+/// Height over width of the area the game lays out in, the shape the helpers correct for. That
+/// area is the game view, which keeps 9:16 on every screen (black bars fill the rest, see
+/// engine/render/camera.h) and always shows the whole width of the board and the track. So on
+/// every phone the helpers leave things where they are (z aside): measured on the whole 19.5:9
+/// screen instead, the bin would move 0.39 units in, over the money counter, and on a 3:4 tablet
+/// 0.44 units out, past the edge of the view.
 float ScreenShape() {
-  const engine::Device& device = engine::Runtime::Current().device();
-  return static_cast<float>(device.screen_height) / static_cast<float>(std::max(1, device.screen_width));
+  const engine::PixelRect view = engine::GameView();
+  return view.h / std::max(1.f, view.w);
 }
 
 void ShowFactor(std::string_view label, float factor, bool plus) {

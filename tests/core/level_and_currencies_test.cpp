@@ -252,20 +252,16 @@ TEST(FactorLabels, EachFactorWritesOnlyItsOwnLabels) {
   EXPECT_EQ(discount->text, "-20%");
 }
 
-TEST(ScreenFit, TallScreensWidenTheShopEntriesAndShiftTheBin) {
-  struct Case {
+TEST(ScreenFit, TheGameViewKeeps16By9SoNoPhoneMovesTheBinOrSqueezesTheShop) {
+  struct Screen {
     int width, height;
-    float scale_x;  // TransformScale's x scale
-    float shift_x;  // TransformPosition's change of x
   };
-  const Case cases[] = {
-      {1080, 1920, 1.f, 0.f},             // 16:9 changes nothing but z
-      {1080, 2340, 0.8055556f, -0.3888889f},
-      {720, 1280, 1.f, 0.f},
-      {1440, 2560, 1.f, 0.f},
-      {1080, 1620, 1.1388889f, 0.2777778f},  // a squarer screen goes the other way
-  };
-  for (const Case& c : cases) {
+  // Every screen shape gets the 9:16 game view with bars around it, and the helpers measure that
+  // view: a 19.5:9 phone no longer moves the bin over the money counter, nor a 3:4 tablet out of
+  // the view.
+  const Screen screens[] = {{1080, 1920}, {1080, 2340}, {1080, 2400}, {1440, 3200},
+                            {720, 1280},  {1536, 2048}, {1080, 1620}};
+  for (const Screen& c : screens) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     Counters scene;
     scene.runtime().device().screen_width = c.width;
@@ -273,14 +269,14 @@ TEST(ScreenFit, TallScreensWidenTheShopEntriesAndShiftTheBin) {
     engine::GameObject* entry = engine::GameObject::Create("buy_Speed1");
     entry->SetLocalScale({1, 1, 1});
     scene.manager->TransformScale(*entry);
-    EXPECT_NEAR(entry->localScale().x, c.scale_x, 1e-5);
+    EXPECT_NEAR(entry->localScale().x, 1, 1e-5);
     EXPECT_EQ(entry->localScale().y, 1);
     EXPECT_EQ(entry->localScale().z, 0);
 
     engine::GameObject* bin = engine::GameObject::Create("garbage");
     bin->SetPosition({1.42f, 2.74f, 3});
     scene.manager->TransformPosition(*bin);
-    EXPECT_NEAR(bin->position().x, 1.42f + c.shift_x, 1e-5);
+    EXPECT_NEAR(bin->position().x, 1.42f, 1e-5);
     EXPECT_FLOAT_EQ(bin->position().y, 2.74f);
     EXPECT_EQ(bin->position().z, 0);
   }

@@ -84,7 +84,8 @@ using DrawCommand = std::variant<DrawSprite, DrawText, DrawRect>;
 
 struct DrawList {
   int screen_width = 0, screen_height = 0;
-  Color clear_color = Color::Black();
+  Color clear_color = Color::Black();    // behind the world, inside the game view
+  Color outside_color = Color::Black();  // the screen around the game view (the background camera)
   /// The 9:16 area the game shows (black bars outside it on other shapes of screen).
   PixelRect viewport;
   std::vector<DrawCommand> commands;  // painting order: first is furthest back

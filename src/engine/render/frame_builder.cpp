@@ -1,6 +1,7 @@
 #include "engine/render/frame_builder.h"
 
 #include "engine/core/runtime.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -8,7 +9,7 @@ DrawList BuildDrawList(Runtime& runtime) {
   DrawList list;
   list.screen_width = runtime.device().screen_width;
   list.screen_height = runtime.device().screen_height;
-  list.viewport = {0, 0, static_cast<float>(list.screen_width), static_cast<float>(list.screen_height)};
+  list.viewport = GameView();
   AppendWorld(runtime, list);
   AppendCanvases(runtime, list);
   return list;

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/fx/animation.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
@@ -18,10 +19,23 @@ namespace engine {
 
 namespace {
 
-/// Whether a shape centred at `c` reaching `half` pixels either way touches the screen.
+/// The game view of the list (a list without one shows the whole screen).
+PixelRect ViewOf(const DrawList& list) {
+  if (!list.viewport.Empty()) return list.viewport;
+  return {0, 0, static_cast<float>(list.screen_width), static_cast<float>(list.screen_height)};
+}
+
+/// Whether a shape centred at `c` reaching `half` pixels either way touches the game view.
 bool OnScreen(Vec2 c, Vec2 half, const DrawList& list) {
-  return c.x + half.x >= 0 && c.x - half.x <= static_cast<float>(list.screen_width) && c.y + half.y >= 0 &&
-         c.y - half.y <= static_cast<float>(list.screen_height);
+  const PixelRect v = ViewOf(list);
+  return c.x + half.x >= v.x && c.x - half.x <= v.x + v.w && c.y + half.y >= v.y && c.y - half.y <= v.y + v.h;
+}
+
+/// The clip of world pictures: the game view when it leaves bars on the screen, else none.
+PixelRect WorldClip(const DrawList& list) {
+  const PixelRect whole{0, 0, static_cast<float>(list.screen_width), static_cast<float>(list.screen_height)};
+  const PixelRect view = ViewOf(list);
+  return view == whole ? PixelRect{} : view;
 }
 
 /// Half extents of a w × h rectangle turned by `degrees`.
@@ -60,6 +74,7 @@ void AddSprite(const Camera& camera, float ppu, const SpriteRenderer& r, DrawLis
   d.flip_y = sy < 0;
   d.color = color;
   d.blend = r.material.blend;
+  d.clip = WorldClip(list);
   list.commands.emplace_back(std::move(d));
 }
 
@@ -91,6 +106,7 @@ void AddText(const Camera& camera, float ppu, const TextMesh& t, DrawList& list)
   d.wrap = false;
   d.bold = t.bold;
   d.outline = t.outline;
+  d.clip = WorldClip(list);
   list.commands.emplace_back(std::move(d));
 }
 
@@ -113,6 +129,7 @@ void AddParticles(const Camera& camera, float ppu, const ParticleSystem& ps, Dra
       d.color = color;
       d.corner_radius = std::min(w, h) / 2;
       d.blend = ps.material.blend;
+      d.clip = WorldClip(list);
       list.commands.emplace_back(d);
     } else {
       DrawSprite d;
@@ -122,6 +139,7 @@ void AddParticles(const Camera& camera, float ppu, const ParticleSystem& ps, Dra
       d.rotation = p.rotation;
       d.color = color;
       d.blend = ps.material.blend;
+      d.clip = WorldClip(list);
       list.commands.emplace_back(std::move(d));
     }
   }
@@ -133,6 +151,16 @@ void AppendWorld(Runtime& runtime, DrawList& list) {
   Camera* camera = Camera::main();
   if (!camera) return;  // no camera: the world is not seen
   if (camera->clearsToColor) list.clear_color = camera->backgroundColor;
+  // Around the game view: the lowest camera behind the main one that clears to a colour (the
+  // scenes keep their cameras at the top of the hierarchy).
+  const Camera* behind = nullptr;
+  for (Scene* scene : runtime.SearchScenes())
+    for (const auto& root : scene->roots())
+      for (Camera* c : root->GetComponents<Camera>())
+      if (c != camera && c->isActiveAndEnabled() && c->clearsToColor && c->depth < camera->depth &&
+          (!behind || c->depth < behind->depth))
+        behind = c;
+  if (behind) list.outside_color = behind->backgroundColor;
   float ppu = camera->PixelsPerUnit();
   for (const WorldItem& item : WorldPaintingOrder(runtime)) {
     if (!Seen(*camera, *item.component->gameObject())) continue;

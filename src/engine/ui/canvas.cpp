@@ -203,9 +203,9 @@ float Canvas::ScaleFactor() const {
 }
 
 Vec2 Canvas::ReferenceSize() const {
-  const Device& d = Runtime::Current().device();
+  const PixelRect view = GameView();
   float s = ScaleFactor();
-  return {static_cast<float>(std::max(1, d.screen_width)) / s, static_cast<float>(std::max(1, d.screen_height)) / s};
+  return {view.w / s, view.h / s};
 }
 
 bool Canvas::isRootCanvas() const {

@@ -92,7 +92,8 @@ class RectTransform final : public Component {
 
 /// A screen overlay painted above the world. Its object becomes the root of a tree of UI
 /// elements; the reference area of 1080 × 1920 canvas units is scaled to fit the device's
-/// screen whole (scale = min(width / 1080, height / 1920)), the longer side getting more units.
+/// screen whole (scale = min(width / 1080, height / 1920)) and laid over the game view, the
+/// 9:16 rectangle in the middle of the screen that the world camera shows (engine/render/camera.h).
 class Canvas final : public Component {
   TW_COMPONENT(Canvas)
  public:
@@ -101,7 +102,7 @@ class Canvas final : public Component {
 
   /// Screen pixels per canvas unit on the current device.
   float ScaleFactor() const;
-  /// The canvas's size in canvas units (the screen divided by the scale factor).
+  /// The canvas's size in canvas units (the game view divided by the scale factor).
   Vec2 ReferenceSize() const;
   /// A canvas under another canvas is only an element of that one.
   bool isRootCanvas() const;

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/animation_clip.h"
+#include "engine/render/camera.h"
 #include "engine/render/frame_builder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -140,6 +141,11 @@ void UiPainter::PaintCanvas(Canvas* canvas, DrawList& list, EventSystem& events)
   const Device& d = Runtime::Current().device();
   UiDrawContext context(list, events);
   context.screen = {0, 0, static_cast<float>(d.screen_width), static_cast<float>(d.screen_height)};
+  // The interface keeps to the game view: on a screen of another shape nothing reaches the bars.
+  if (const PixelRect view = GameView(); !(view == context.screen)) {
+    context.clip = view;
+    context.clipped = true;
+  }
   context.viewports = &viewports;
   InputField* focused = events.focusedInputField();
   if (focused && !focused->isFocused()) focused = nullptr;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/test_support.h"
@@ -62,7 +64,28 @@ TEST_F(World, WorldToScreenAndBackIsTheSamePoint) {
     Vec3 back = camera->ScreenToWorldPoint(screen);
     EXPECT_NEAR(back.x, c.world.x, 1e-4f);
     EXPECT_NEAR(back.y, c.world.y, 1e-4f);
-    EXPECT_NEAR(camera->PixelsPerUnit(), c.h / 6.4f, 1e-3f);
+    EXPECT_NEAR(camera->PixelsPerUnit(), std::min(static_cast<float>(c.h), c.w * 16.f / 9.f) / 6.4f, 1e-3f);
+  }
+  // The world's 3.6 × 6.4 units fill the 9:16 game view in the middle of any screen.
+  struct Corner {
+    int w, h;
+    Vec2 top_right, bottom_left;
+  };
+  const Corner corners[] = {
+      {1080, 2340, {1080, 2130}, {0, 210}},
+      {1440, 3200, {1440, 2880}, {0, 320}},
+      {1536, 2048, {1344, 2048}, {192, 0}},
+  };
+  camera->gameObject()->SetPosition({0, 0, -10});
+  for (const Corner& c : corners) {
+    runtime.device().screen_width = c.w;
+    runtime.device().screen_height = c.h;
+    Vec3 top_right = camera->WorldToScreenPoint({1.8f, 3.2f, 0});
+    Vec3 bottom_left = camera->WorldToScreenPoint({-1.8f, -3.2f, 0});
+    EXPECT_NEAR(top_right.x, c.top_right.x, 1e-2f) << c.w << "x" << c.h;
+    EXPECT_NEAR(top_right.y, c.top_right.y, 1e-2f) << c.w << "x" << c.h;
+    EXPECT_NEAR(bottom_left.x, c.bottom_left.x, 1e-2f) << c.w << "x" << c.h;
+    EXPECT_NEAR(bottom_left.y, c.bottom_left.y, 1e-2f) << c.w << "x" << c.h;
   }
   runtime.device().screen_width = 1080;
   runtime.device().screen_height = 1920;

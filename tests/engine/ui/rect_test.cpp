@@ -6,27 +6,28 @@ namespace {
 
 using Rects = UiTest;
 
-TEST_F(Rects, CanvasFitsTheWholeReferenceAreaOnEveryScreen) {
+TEST_F(Rects, CanvasIsTheReferenceAreaLaidOverTheGameView) {
   struct Case {
     int w, h;
     float scale;
-    Vec2 units;
+    PixelRect on_screen;  // the canvas's rectangle: the 9:16 game view in the screen's middle
   };
   const Case cases[] = {
-      {1080, 1920, 1, {1080, 1920}},
-      {1080, 2340, 1, {1080, 2340}},   // taller: more canvas units upwards
-      {720, 1280, 2.f / 3, {1080, 1920}},
-      {1440, 1920, 1, {1440, 1920}},   // wider: more units across
-      {540, 1200, 0.5f, {1080, 2400}},
+      {1080, 1920, 1, {0, 0, 1080, 1920}},
+      {1080, 2340, 1, {0, 210, 1080, 1920}},  // a taller phone: bars above and below
+      {720, 1280, 2.f / 3, {0, 0, 720, 1280}},
+      {1440, 1920, 1, {180, 0, 1080, 1920}},  // a wider screen: bars at the sides
+      {540, 1200, 0.5f, {0, 120, 540, 960}},
+      {1536, 2048, 2048.f / 1920, {192, 0, 1152, 2048}},
   };
   for (const Case& c : cases) {
     SetScreen(c.w, c.h);
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);
-    EXPECT_NEAR(canvas->ReferenceSize().x, c.units.x, 0.01f);
-    EXPECT_NEAR(canvas->ReferenceSize().y, c.units.y, 0.01f);
-    EXPECT_TRUE(RectNear(canvas_object->GetComponent<RectTransform>()->ScreenRect(),
-                   {0, 0, static_cast<float>(c.w), static_cast<float>(c.h)}));
+    EXPECT_NEAR(canvas->ReferenceSize().x, 1080, 0.01f);
+    EXPECT_NEAR(canvas->ReferenceSize().y, 1920, 0.01f);
+    EXPECT_TRUE(RectNear(canvas_object->GetComponent<RectTransform>()->ScreenRect(), c.on_screen));
+    EXPECT_TRUE(RectNear(GameView(), c.on_screen));
   }
 }
 
@@ -47,7 +48,8 @@ TEST_F(Rects, AnchorsAndPivotsPlaceElementsAtTwoScreenSizes) {
   };
   const float k = 2.f / 3;
   const Case cases[] = {
-      {1080, 2340, {860, 2210, 200, 100}, {20, 10, 1040, 150}, {110, 1020, 300, 300}},
+      // The edges are those of the game view, 210 px in from the top and bottom of the screen.
+      {1080, 2340, {860, 2000, 200, 100}, {20, 220, 1040, 150}, {110, 1020, 300, 300}},
       {720, 1280, {860 * k, 1790 * k, 200 * k, 100 * k}, {20 * k, 10 * k, 1040 * k, 150 * k},
        {110 * k, 810 * k, 300 * k, 300 * k}},
   };
@@ -92,12 +94,13 @@ TEST_F(Rects, PlaceAtWorldPointUsesTheMainCamera) {
 }
 
 TEST_F(Rects, APositionSetThroughTheTransformBecomesTheAnchoredPosition) {
+  GameObject* panel = Element("panel", canvas_object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1080, 1920}, {0, 0});
   RectTransform* rt =
-      Element("corner", canvas_object, {1, 1}, {1, 1}, {1, 1}, {100, 100}, {0, 0})->GetComponent<RectTransform>();
+      Element("corner", panel, {1, 1}, {1, 1}, {1, 1}, {100, 100}, {0, 0})->GetComponent<RectTransform>();
   rt->gameObject()->SetLocalPosition({100, 200, 0});
-  // Local positions run from the canvas centre; the anchor is the top-right corner (540, 960).
+  // Local positions run from the panel's centre; the anchor is its top-right corner (540, 960).
   EXPECT_EQ(rt->anchoredPosition(), (Vec2{-440, -760}));
-  SetScreen(1080, 2340);
+  panel->GetComponent<RectTransform>()->sizeDelta = {1080, 2340};
   Frames(1);  // the interface brings positions up to date once a frame
   EXPECT_EQ(rt->gameObject()->localPosition(), (Vec3{100, 410, 0})) << "still 440 left of and 760 below the corner";
 }

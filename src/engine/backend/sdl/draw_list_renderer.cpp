@@ -71,7 +71,8 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
   for (std::size_t i = 0; i < lead; ++i) previous_lead_.push_back(sprite_at(i));
 
   bool backdrop_fits = backdrop_ && backdrop_w_ == area.w && backdrop_h_ == area.h &&
-                       SameColor(backdrop_background_, bg) && backdrop_of_.size() <= lead;
+                       SameColor(backdrop_background_, bg) &&
+                       SameColor(backdrop_outside_, ToColor(list.outside_color)) && backdrop_of_.size() <= lead;
   for (std::size_t i = 0; backdrop_fits && i < backdrop_of_.size(); ++i) backdrop_fits = sprite_at(i) == backdrop_of_[i];
   // Rebuild when what it holds changed, or when more pictures have come to rest.
   if ((!backdrop_fits || steady > backdrop_of_.size()) && steady >= kMinBackdrop)
@@ -86,9 +87,7 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
     SDL_RenderCopy(renderer_, backdrop_, nullptr, &area);
     first = backdrop_of_.size();
   } else {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &area);
+    FillBackground(list, bg);
   }
   PaintRange(list, first, list.commands.size());
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -122,18 +121,36 @@ bool DrawListRenderer::BuildBackdrop(const DrawList& list, std::size_t count, SD
   if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) return false;
   const SDL_Point offset = offset_;
   offset_ = {0, 0};  // the backdrop is the game area alone
-  SDL_Rect whole{0, 0, w, h};
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-  SDL_RenderFillRect(renderer_, &whole);
+  FillBackground(list, background);
   PaintRange(list, 0, count);
   SDL_RenderSetClipRect(renderer_, nullptr);
   offset_ = offset;
   SDL_SetRenderTarget(renderer_, screen);
   backdrop_background_ = background;
+  backdrop_outside_ = ToColor(list.outside_color);
   for (std::size_t i = 0; i < count; ++i) backdrop_of_.push_back(std::get<DrawSprite>(list.commands[i]));
   return true;
+}
+
+void DrawListRenderer::FillBackground(const DrawList& list, SDL_Color background) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_Rect whole{offset_.x, offset_.y, list.screen_width, list.screen_height};
+  const PixelRect& v = list.viewport;
+  // Whole pixels of the view, rounded inwards so that no bar pixel takes the view's colour.
+  const int x0 = static_cast<int>(std::ceil(v.x)), x1 = static_cast<int>(std::floor(v.x + v.w));
+  const int top = static_cast<int>(std::ceil(static_cast<float>(list.screen_height) - (v.y + v.h)));
+  const int bottom = static_cast<int>(std::floor(static_cast<float>(list.screen_height) - v.y));
+  SDL_Rect view{x0 + offset_.x, top + offset_.y, x1 - x0, bottom - top};
+  if (v.Empty() || (view.w >= whole.w && view.h >= whole.h)) {
+    view = whole;
+  } else {
+    SDL_Color out = ToColor(list.outside_color);
+    SDL_SetRenderDrawColor(renderer_, out.r, out.g, out.b, 255);
+    SDL_RenderFillRect(renderer_, &whole);
+  }
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderFillRect(renderer_, &view);
 }
 
 void DrawListRenderer::PaintText(const DrawText& t) {

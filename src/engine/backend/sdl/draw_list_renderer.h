@@ -37,6 +37,8 @@ class DrawListRenderer {
 
   /// Paints the sprites of `list` from `first` up to `end` (the texts and shapes among them too).
   void PaintRange(const DrawList& list, std::size_t first, std::size_t end);
+  /// Paints the screen around the game view in its outside colour and the view in `background`.
+  void FillBackground(const DrawList& list, SDL_Color background);
   /// Draws the first `count` commands (all sprites) once into the backdrop texture.
   bool BuildBackdrop(const DrawList& list, std::size_t count, SDL_Color background);
 
@@ -53,6 +55,7 @@ class DrawListRenderer {
   SDL_Texture* backdrop_ = nullptr;
   int backdrop_w_ = 0, backdrop_h_ = 0;
   SDL_Color backdrop_background_{0, 0, 0, 0};
+  SDL_Color backdrop_outside_{0, 0, 0, 0};
 };
 
 }  // namespace engine::sdl
