@@ -220,6 +220,50 @@ TEST(Screenshots, FramesPaintedOverTheBackdropMatchPaintingEverything) {
   SDL_FreeSurface(surface);
 }
 
+// On a screen of another shape the bars around the game view keep the outside colour, also
+// where a picture reaches past the view, in the first frame and in those painted over the
+// backdrop texture.
+TEST(Screenshots, TheBarsAroundTheGameViewKeepTheOutsideColour) {
+  DrawList list;
+  list.screen_width = 240;  // a 3:4 tablet: a 180 × 320 view with 30-pixel bars at the sides
+  list.screen_height = 320;
+  list.viewport = {30, 0, 180, 320};
+  list.clear_color = Color::Hex(0x20303a);
+  list.outside_color = Color::Hex(0x400000);
+  for (const char* path : {"Track/background", "Track/road"}) {
+    DrawSprite s;
+    s.sprite = path;
+    s.center = {120, 160};
+    s.size = {320, 320};  // wider than the view
+    s.clip = list.viewport;
+    list.commands.push_back(s);
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 240, 320, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  auto pixel = [&](int x, int y_from_top) {
+    Uint32 v = static_cast<const Uint32*>(surface->pixels)[y_from_top * (surface->pitch / 4) + x];
+    return v & 0xffffffu;
+  };
+  {
+    DrawListRenderer painter(renderer, kSprites, Fonts());
+    for (int frame = 0; frame < 3; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      painter.Paint(list);
+      for (int y : {0, 160, 319}) {
+        EXPECT_EQ(pixel(0, y), 0x400000u);
+        EXPECT_EQ(pixel(29, y), 0x400000u);
+        EXPECT_EQ(pixel(210, y), 0x400000u);
+        EXPECT_EQ(pixel(239, y), 0x400000u);
+      }
+      EXPECT_NE(pixel(120, 160), 0x400000u) << "the view shows the pictures";
+      EXPECT_NE(pixel(31, 160), 0x400000u);
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 TEST(Sprites, EveryPictureOfTheManifestExistsAndRasterises) {
   std::ifstream in(kSprites / "manifest.json");
   ASSERT_TRUE(in);

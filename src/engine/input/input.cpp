@@ -50,6 +50,8 @@ Touch* Input::FindTouch(int id) {
 }
 
 GameObject* Input::PickAt(Vec2 screen) const {
+  // The bars around the game view show no world, so a press there touches none of it.
+  if (!GameView().Contains(screen)) return nullptr;
   Vec3 world = screen_to_world ? screen_to_world(screen) : DefaultScreenToWorld(screen);
   GameObject* best = nullptr;
   float best_order = 0;

@@ -81,6 +81,25 @@ TEST_F(Pointer, ADisabledColliderOrInactiveObjectIsNotPressed) {
   EXPECT_TRUE(j.empty());
 }
 
+TEST_F(Pointer, OnATallPhoneTheWorldFillsTheMiddleAndThePressesOnTheBarsTouchNothing) {
+  // 1080 × 2340: the 9:16 view runs from 210 to 2130 pixels up, 300 pixels per unit.
+  runtime.device().screen_width = 1080;
+  runtime.device().screen_height = 2340;
+  Make("top", {0, 3.3f});      // reaches from 2.8 to 3.8, out of the view above 3.2
+  Make("bottom", {1, -2.5f});
+  auto press_at = [&](Vec2 pixels) {
+    runtime.input().QueuePointer({PointerPhase::Down, 0, pixels});
+    Frames(1);
+    runtime.input().QueuePointer({PointerPhase::Up, 0, pixels});
+    Frames(1);
+  };
+  press_at({540 + 300, 210 + 960 - 2.5f * 300});  // the bottom box at the same place of the view
+  press_at({540, 210 + 1920 + 60});                // on the top bar, over the top box's upper part
+  press_at({540, 210 + 1920 - 60});                // inside the view, over its lower part
+  Clear();
+  EXPECT_THAT(j, ElementsAre("bottom.Down", "bottom.Up", "bottom.Click", "top.Down", "top.Up", "top.Click"));
+}
+
 TEST_F(Pointer, TheTouchStillCountsDuringItsReleaseAndTheUiQueryAnswers) {
   struct Probe : Component {
     TW_COMPONENT(Probe)

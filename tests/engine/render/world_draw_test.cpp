@@ -162,6 +162,40 @@ TEST_F(World, WhatCannotBeSeenIsLeftOut) {
   EXPECT_TRUE(none.commands.empty()) << "no main camera, no world";
 }
 
+TEST_F(World, OnOtherScreenShapesTheWorldKeepsToTheGameViewAndTheCameraBehindPaintsTheBars) {
+  Sprite("middle", "A", {0, 0, 0});
+  Sprite("in_side_bar", "B", {2.6f, 0, 0});  // where a tablet's right bar is
+  Sprite("in_top_bar", "C", {0, 4, 0});      // where a tall phone's top bar is
+  GameObject* behind = GameObject::Create("Behind");
+  auto* back = behind->AddComponent<Camera>();
+  back->depth = -10;
+  back->cullingMask = 0;
+  back->backgroundColor = Color::Hex(0x102030);
+
+  runtime.device().screen_width = 1536;
+  runtime.device().screen_height = 2048;
+  DrawList tablet = BuildDrawList(runtime);
+  EXPECT_EQ(tablet.viewport, (PixelRect{192, 0, 1152, 2048}));
+  EXPECT_EQ(tablet.clear_color, camera->backgroundColor) << "the main camera's colour inside the view";
+  EXPECT_EQ(tablet.outside_color, back->backgroundColor) << "the camera behind it paints the bars";
+  EXPECT_EQ(SpriteNames(tablet), (std::vector<std::string>{"A"})) << "the view is 3.6 units across";
+  for (const DrawSprite& d : Sprites(tablet)) EXPECT_EQ(d.clip, tablet.viewport);
+
+  runtime.device().screen_width = 1080;
+  runtime.device().screen_height = 2340;
+  DrawList phone = BuildDrawList(runtime);
+  EXPECT_EQ(phone.viewport, (PixelRect{0, 210, 1080, 1920}));
+  EXPECT_EQ(SpriteNames(phone), (std::vector<std::string>{"A"})) << "the view is 6.4 units high";
+  for (const DrawSprite& d : Sprites(phone)) EXPECT_EQ(d.clip, phone.viewport);
+
+  behind->SetActive(false);
+  runtime.device().screen_width = 1080;
+  runtime.device().screen_height = 1920;
+  DrawList designed = BuildDrawList(runtime);
+  EXPECT_EQ(designed.outside_color, Color::Black()) << "no camera behind: black";
+  for (const DrawSprite& d : Sprites(designed)) EXPECT_TRUE(d.clip.Empty()) << "9:16 needs no clipping";
+}
+
 TEST_F(World, TheSeeThroughMaterialGoesOnTheChildrenItIsGivenTo) {
   SpriteRenderer* board_moto = Sprite("Moto3", "Motos/variants/Moto3", {0, 0, 0});
   for (int i = 1; i <= 3; ++i)
