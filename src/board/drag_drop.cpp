@@ -252,6 +252,9 @@ void DragDrop::Settle(int k) {
   ManagementApp* m = managementApp.get();
   moto->slot_occupied = k;
   if (ManagementMoto* copy = MotoOf(moto->moto_running.get())) copy->slot_occupied = k;
+  // A later press that the interface swallows keeps the press position: it must be this slot,
+  // or a release away from the board would send the moto back onto the slot it left.
+  position = gameObject()->position().xy();
   Inventory::SlotPos(k)["moto_id"] = static_cast<float>(gameObject()->GetInstanceID());
   SetSlotMoto(*m, k, moto->real_name);
 }
@@ -279,6 +282,7 @@ void DragDrop::Exchange(engine::GameObject* moto, engine::GameObject* slot, Slot
                 1;
   engine::GameObject* slot_a = engine::GameObject::Find(Inventory::slot_name() + "_" + FormatInt(a));
   moto->SetPosition(slot_a ? slot_a->position() : Centre(Inventory::SlotPos(a)));
+  if (auto* other_drag = moto->GetComponent<DragDrop>()) other_drag->position = moto->position().xy();
   managementMoto.slot_occupied = a;
   if (ManagementMoto* copy = MotoOf(managementMoto.moto_running.get())) copy->slot_occupied = a;
   gameObject()->SetPosition(slot->position());

@@ -24,7 +24,7 @@ class DragDrop final : public engine::Component {
   engine::Ref<ManagementApp> managementApp;
   engine::Ref<Inventory> inventory;
   engine::Ref<ManagementMoto> management_moto;
-  engine::Vec2 position;                             // where the moto stood when last pressed
+  engine::Vec2 position;                             // where the moto stood when last pressed, or the slot it was moved to since
   engine::Ref<engine::Collider2D> garbage_collider;  // the bin's, while the bin is in the scene
 
   /// Swaps this (dragged) moto with `moto`, the board moto on the slot object `slot` whose slot

@@ -9,6 +9,7 @@
 
 #include "board/slot_tables.h"
 #include "board_game.h"
+#include "engine/ui/canvas.h"
 
 namespace game {
 namespace {
@@ -110,6 +111,43 @@ TEST(Merge, CountsAndReportsOnlyOnceTheIntroductionIsOver) {
     EXPECT_EQ(m.mission_merge, c.mission_merge) << c.guide_welcome;
     EXPECT_EQ(progress, c.progress) << c.guide_welcome;
     EXPECT_EQ(scores, c.scores) << c.guide_welcome;
+  }
+}
+
+// A press that the interface swallows (the shop lies over the board) keeps the old press
+// position, and a release on the interface puts the moto back there. That place must be the slot
+// the moto stands on now, also after the board moved it by a move or an exchange.
+TEST(Release, OnTheInterfaceAMovedMotoStaysOnItsSlot) {
+  BoardGame game(testing::Records{{"slot", "Slot1Moto:Moto3|Slot2Moto:Moto5|Slot4Status:1"},
+                                  {"others", testing::PastIntroduction("GuideStore:1|GuideStore2:1|GuideStore5:1")}});
+  ASSERT_TRUE(game.ready());
+  GameObject* three = game.MotoOn(1);
+  GameObject* five = game.MotoOn(2);
+  game.Drag(game.SlotCentre(1), game.SlotCentre(4));  // the Moto3 moves from slot 1 to slot 4
+  game.Drag(game.SlotCentre(2), game.SlotCentre(4));  // the Moto5 takes slot 4, the Moto3 goes to slot 2
+  game.Frames(2);
+  ASSERT_EQ(game.MotoOn(2), three);
+  ASSERT_EQ(game.MotoOn(4), five);
+  ASSERT_EQ(three->position(), game.SlotCentre(2));
+
+  GameObject* shop_button = GameObject::Find("Button_Shop");
+  ASSERT_NE(shop_button, nullptr);
+  const engine::Vec2 shop_at = shop_button->GetComponent<engine::RectTransform>()->ScreenCenter();
+  game.runtime().input().QueuePointer({engine::PointerPhase::Down, 0, shop_at});
+  game.Frames(1);
+  game.runtime().input().QueuePointer({engine::PointerPhase::Up, 0, shop_at});
+  game.Frames(2);
+  ASSERT_NE(GameObject::Find("Panel_Shop"), nullptr);
+
+  // Taps on the shop where the two motos lie under it: the shop swallows press and release.
+  for (int k : {4, 2}) {
+    GameObject* moto = game.MotoOn(k);
+    game.Press(game.SlotCentre(k));
+    ASSERT_TRUE(game.manager()->CheckTouchOnUI()) << "the shop covers slot " << k;
+    game.Release(game.SlotCentre(k));
+    game.Frames(1);
+    EXPECT_EQ(game.MotoOn(k), moto);
+    EXPECT_EQ(moto->position(), game.SlotCentre(k)) << "the moto of slot " << k << " went elsewhere";
   }
 }
 
