@@ -70,6 +70,14 @@ std::optional<double> Number(const std::string& text) {
   return v;
 }
 
+/// A whole number of digits only ("7", not "1.5" or "-2").
+std::optional<unsigned long long> WholeNumber(const std::string& text) {
+  unsigned long long v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
 /// "x,y" as a world point.
 std::optional<Vec2> WorldPoint(const std::string& text) {
   auto comma = text.find(',');
@@ -107,6 +115,7 @@ class Session {
     if (!in) {
       out_ << "FAIL 0: cannot read " << file.string() << "\n";
       ++failed_;
+      out_ << passed_ << " passed, " << failed_ << " failed\n";
       return false;
     }
     std::string line;
@@ -122,10 +131,16 @@ class Session {
       if (words->empty()) continue;
       line_ = number;
       if (!Execute(*words)) break;
+      // A game that ends itself (its back key) quits normally: its quit handling runs and the
+      // process is gone, as after `quit`.
+      if (Running() && process_->device().quit_requested) EndProcess(true);
     }
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     return failed_ == 0;
   }
+
+  int passed() const { return passed_; }
+  int failed() const { return failed_; }
 
  private:
   // ---- reporting ------------------------------------------------------------------------------
@@ -150,12 +165,17 @@ class Session {
   // ---- the process ----------------------------------------------------------------------------
   bool Running() const { return process_ != nullptr; }
   engine::HeadlessLoop Loop() { return engine::HeadlessLoop(*process_); }
+  /// One frame, unless the process has asked to end (it runs no more frames).
+  void Step() {
+    if (!process_->device().quit_requested) process_->RunFrame(kFrame);
+  }
 
   void EndProcess(bool quit) {
     if (!process_) return;
     if (quit) process_->SendApplicationQuit();
     world_.clock = process_->Now();  // the wall clock goes on from where the process left it
     last_log_ = process_->log().Lines();
+    last_events_ = process_->analytics().Events();
     process_.reset();
   }
 
@@ -175,12 +195,18 @@ class Session {
     process_->rng().Seed(world_.seed);
     host_.start(*process_, world_, data_dir_);
     // 60 simulated seconds at most for the scenes to come up.
-    if (!Loop().RunUntil([&] { return host_.ready(*process_); }, 3600))
+    if (!Loop().RunUntil([&] { return host_.ready(*process_); }, 3600)) {
+      if (process_->device().quit_requested) return CommandError("boot: the game ended before its game scene started");
       return CommandError("boot: the game scene did not start within 60 seconds");
+    }
     return true;
   }
 
-  GameObject* Object(const std::string& name) { return Running() ? GameObject::Find(name) : nullptr; }
+  GameObject* Object(const std::string& name) {
+    if (!Running()) return nullptr;
+    auto found = ActiveObjects(name);
+    return found.empty() ? nullptr : found.front();
+  }
 
   /// A tap target: an active object name or a world point; nullopt with a failure reported.
   std::optional<Vec2> Target(const std::string& what) {
@@ -199,6 +225,8 @@ class Session {
   }
 
   std::vector<std::string> LogLines() const { return process_ ? process_->log().Lines() : last_log_; }
+  /// The analytics events of the running process, else of the one that ended last.
+  std::vector<engine::AnalyticsEvent> Events() const { return process_ ? process_->analytics().Events() : last_events_; }
 
   // ---- commands -------------------------------------------------------------------------------
   bool Execute(const std::vector<std::string>& w) {
@@ -266,9 +294,9 @@ class Session {
     }
     if (cmd == "seed") {
       if (!need(1) || !before_boot()) return false;
-      auto n = Number(w[1]);
-      if (!n || *n < 0) return CommandError("seed needs a whole number");
-      world_.seed = static_cast<unsigned long long>(*n);
+      auto n = WholeNumber(w[1]);
+      if (!n) return CommandError("seed needs a whole number, not " + Quote(w[1]));
+      world_.seed = *n;
       return true;
     }
     if (cmd == "ads") {
@@ -334,9 +362,9 @@ class Session {
     }
     if (cmd == "frames") {
       if (!need(1) || !running()) return false;
-      auto n = Number(w[1]);
-      if (!n || *n < 0) return CommandError("frames needs a whole number");
-      Loop().RunFrames(static_cast<std::uint64_t>(*n));
+      auto n = WholeNumber(w[1]);
+      if (!n) return CommandError("frames needs a whole number, not " + Quote(w[1]));
+      Loop().RunFrames(*n);
       return true;
     }
     if (cmd == "tap") {
@@ -344,9 +372,9 @@ class Session {
       auto at = Target(w[1]);
       if (!at) return false;
       process_->input().QueuePointer({engine::PointerPhase::Down, 0, *at});
-      process_->RunFrame(kFrame);
+      Step();
       process_->input().QueuePointer({engine::PointerPhase::Up, 0, *at});
-      process_->RunFrame(kFrame);
+      Step();
       return true;
     }
     if (cmd == "drag") {
@@ -363,14 +391,14 @@ class Session {
       }
       int steps = std::max(1, static_cast<int>(std::llround(seconds / kFrame)));
       process_->input().QueuePointer({engine::PointerPhase::Down, 0, *from});
-      process_->RunFrame(kFrame);
+      Step();
       for (int i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         process_->input().QueuePointer({engine::PointerPhase::Move, 0, *from + (*to - *from) * t});
-        process_->RunFrame(kFrame);
+        Step();
       }
       process_->input().QueuePointer({engine::PointerPhase::Up, 0, *to});
-      process_->RunFrame(kFrame);
+      Step();
       return true;
     }
     if (cmd == "type") {
@@ -378,14 +406,14 @@ class Session {
       GameObject* g = Object(w[1]);
       if (!g) return CommandError("no active object named " + Quote(w[1]));
       if (!TypeInto(g, w[2])) return CommandError(Quote(w[1]) + " is not an input field");
-      process_->RunFrame(kFrame);
+      Step();
       return true;
     }
     if (cmd == "key") {
       if (!need(1) || !running()) return false;
       if (w[1] != "back") return CommandError("key knows only back");
       process_->input().QueueKey(engine::Key::Back);
-      process_->RunFrame(kFrame);
+      Step();
       return true;
     }
     if (cmd == "pause" || cmd == "resume") {
@@ -420,12 +448,11 @@ class Session {
       } else if (w[1] == "log") {
         for (auto& l : LogLines()) out_ << l << "\n";
       } else if (w[1] == "events") {
-        if (Running())
-          for (auto& e : process_->analytics().Events()) {
-            out_ << e.name;
-            for (auto& [k, v] : e.fields) out_ << " " << k << "=" << e.FieldText(k);
-            out_ << "\n";
-          }
+        for (auto& e : Events()) {
+          out_ << e.name;
+          for (auto& [k, v] : e.fields) out_ << " " << k << "=" << e.FieldText(k);
+          out_ << "\n";
+        }
       } else {
         return CommandError("print knows text, records, scene, log and events");
       }
@@ -473,13 +500,14 @@ class Session {
     }
     if (what == "count") {
       if (!need(2)) return false;
-      auto n = Number(w[3]);
-      if (!n) return CommandError("expect count needs a number");
-      auto count = Running() ? GameObject::FindAll(w[2]).size() : 0;
-      return Check(static_cast<double>(count) == *n, w[3], std::to_string(count));
+      auto n = WholeNumber(w[3]);
+      if (!n) return CommandError("expect count needs a whole number");
+      auto count = Running() ? ActiveObjects(w[2]).size() : 0;
+      return Check(count == *n, w[3], std::to_string(count));
     }
     if (what == "interactable") {
       if (!need(2)) return false;
+      if (w[3] != "yes" && w[3] != "no") return CommandError("expect interactable needs yes or no");
       GameObject* g = Object(w[2]);
       if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
       auto on = Interactable(g);
@@ -557,9 +585,8 @@ class Session {
     }
     if (what == "event") {
       if (!need(1)) return false;
-      if (!Running()) return Check(false, "event " + w[2], "no process");
       std::string best;
-      for (auto& e : process_->analytics().Events()) {
+      for (auto& e : Events()) {
         if (e.name != w[2]) continue;
         bool all = true;
         std::string fields;
@@ -602,6 +629,7 @@ class Session {
   World world_;
   std::unique_ptr<Runtime> process_;
   std::vector<std::string> last_log_;
+  std::vector<engine::AnalyticsEvent> last_events_;
   int line_ = 0;
   int passed_ = 0, failed_ = 0;
 };
@@ -636,6 +664,7 @@ int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optio
     return 1;
   }
   bool all_passed = true;
+  int passed_checks = 0, failed_checks = 0;
   for (auto& file : files) {
     if (files.size() > 1) out << "== " << file.filename().string() << "\n";
     fs::path dir = data_dir ? *data_dir : FreshDataDir();
@@ -644,10 +673,13 @@ int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optio
     {
       Session session(host, dir, out);
       passed = session.Run(file);
+      passed_checks += session.passed();
+      failed_checks += session.failed();
     }
     if (!data_dir) fs::remove_all(dir, ec);
     all_passed = all_passed && passed;
   }
+  if (files.size() > 1) out << "== all files\n" << passed_checks << " passed, " << failed_checks << " failed\n";
   return all_passed ? 0 : 1;
 }
 

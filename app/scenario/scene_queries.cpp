@@ -14,6 +14,24 @@ namespace scenario {
 
 using engine::GameObject;
 
+std::vector<GameObject*> ActiveObjects(const std::string& path) {
+  std::size_t slash = path.find('/');
+  std::vector<GameObject*> found = GameObject::FindAll(path.substr(0, slash));
+  while (slash != std::string::npos) {
+    std::size_t next = path.find('/', slash + 1);
+    std::string part = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+    std::vector<GameObject*> children;
+    for (GameObject* g : found)
+      for (std::size_t i = 0; i < g->childCount(); ++i) {
+        GameObject* child = g->GetChild(i);
+        if (child->name() == part && child->activeInHierarchy()) children.push_back(child);
+      }
+    found = std::move(children);
+    slash = next;
+  }
+  return found;
+}
+
 std::optional<std::string> ShownText(GameObject* object) {
   if (!object) return std::nullopt;
   // A world text on the object itself comes first; otherwise the interface's rule (an input

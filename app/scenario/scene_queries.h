@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -14,6 +15,10 @@ class Runtime;
 
 namespace scenario {
 
+/// The active objects a scenario names, in hierarchy order: `NAME` is any active object of that
+/// name, `NAME/CHILD/...` the active children of that name below each active match of the path
+/// before it (so rows that share a name are told apart by being shown, not by coming first).
+std::vector<engine::GameObject*> ActiveObjects(const std::string& path);
 /// The text shown by `object`: its UI text, world text or input field content, else the first
 /// text among its children. nullopt when it shows none.
 std::optional<std::string> ShownText(engine::GameObject* object);

@@ -1,5 +1,5 @@
 // A small scene of its own for testing the scenario runner: a canvas with a counter button, a
-// disabled button, a number field and a toggle; a world box that can be tapped and dragged; a
+// disabled button, a quit button, a number field, a toggle and a list of rows of one name; a world box that can be tapped and dragged; a
 // settings store with one record; an analytics event and a pending notification. The runner
 // drives it exactly as it drives the game.
 #include <filesystem>
@@ -63,6 +63,16 @@ class CounterScript : public Component {
   }
 };
 
+/// Ends the process the way the game's own quit does; the quit handling leaves a log line.
+class QuitScript : public Component {
+  TW_COMPONENT(QuitScript)
+ public:
+  void Start() override {
+    gameObject()->GetComponent<Button>()->onClick.AddListener([] { Runtime::Current().device().quit_requested = true; });
+  }
+  void OnApplicationQuit() override { Log("quit handled"); }
+};
+
 /// A world box: a tap logs, a drag carries it.
 class BoxScript : public Component {
   TW_COMPONENT(BoxScript)
@@ -113,6 +123,13 @@ void BuildTestScene() {
   Label("Counter", canvas, {0, 600}, "0");
   MakeButton("Button_Add", canvas, {0, 400}, true)->AddComponent<CounterScript>();
   MakeButton("Button_Disabled", canvas, {0, 200}, false);
+  MakeButton("Button_Quit", canvas, {-320, -400}, true)->AddComponent<QuitScript>();
+  // A list whose rows share one name; the first row is hidden.
+  GameObject* list = CreateUiObject("List", canvas);
+  list->GetComponent<RectTransform>()->SetAnchoredPosition({0, -800});
+  Label("Item", list, {-300, 0}, "one")->SetActive(false);
+  Label("Item", list, {0, 0}, "two");
+  Label("Item", list, {300, 0}, "three");
   GameObject* field = CreateUiObject("InputField_Number", canvas);
   field->GetComponent<RectTransform>()->sizeDelta = {400, 120};
   field->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
