@@ -51,8 +51,9 @@ bool Readable(const engine::SecurePrefs& prefs) {
 
 /// Until the games-services scripts read the cloud saved game during the loading scene, the
 /// host plays the outcome of that start-up read from the scenario's world: a signed-in player
-/// whose read succeeds finds the cloud string in `playerpref_data`.
-void PlayStartupCloudRead(const scenario::World& world) {
+/// whose read succeeds finds the cloud string in `playerpref_data`; a slow read ("delay") ends
+/// that way only once its seconds of real time have passed, whatever scene is up by then.
+void PlayStartupCloudRead(engine::Runtime& runtime, const scenario::World& world) {
   game::ServicesScriptStatics& services = game::ServicesScriptStatics::Current();
   const std::string& store = game::ManagementApp::statics().installer_name;
   if (!services.services_allow || store == "oppo" || store == "amazon") return;
@@ -60,7 +61,18 @@ void PlayStartupCloudRead(const scenario::World& world) {
     services.services_run = 2;
     return;
   }
-  game::ManagementApp::statics().playerpref_data = world.services_cloud.value_or("");
+  std::string cloud = world.services_cloud.value_or("");
+  if (world.services_read == "delay" && world.services_read_delay > 0) {
+    const double ends_at = runtime.time().unscaledTime + world.services_read_delay;
+    runtime.AddSystem(engine::FramePhase::Systems, [ends_at, cloud, done = false](engine::Runtime& rt) mutable {
+      if (done || rt.time().unscaledTime < ends_at) return;
+      done = true;
+      game::ManagementApp::statics().playerpref_data = cloud;
+      rt.Statics<game::ServicesScriptStatics>().services_run = 1;
+    });
+    return;
+  }
+  game::ManagementApp::statics().playerpref_data = cloud;
   services.services_run = 1;
 }
 
@@ -105,7 +117,7 @@ scenario::Host GameHost() {
       std::cerr << "trundlewick: the game could not start: " << e.what() << "\n";
       return;
     }
-    PlayStartupCloudRead(world);
+    PlayStartupCloudRead(runtime, world);
   };
 
   host.ready = [](engine::Runtime& runtime) {
