@@ -165,6 +165,11 @@ class Session {
   // ---- the process ----------------------------------------------------------------------------
   bool Running() const { return process_ != nullptr; }
   engine::HeadlessLoop Loop() { return engine::HeadlessLoop(*process_); }
+  /// Time in the background: the app runs no frames, the wall clock moves on.
+  void PassInBackground(double seconds) {
+    auto elapsed = std::chrono::milliseconds(static_cast<long long>(std::llround(seconds * 1000)));
+    process_->clock().Set(process_->Now() + elapsed, process_->time().unscaledTime);
+  }
   /// One frame, unless the process has asked to end (it runs no more frames).
   void Step() {
     if (!process_->device().quit_requested) process_->RunFrame(kFrame);
@@ -357,6 +362,10 @@ class Session {
         world_.clock += std::chrono::milliseconds(static_cast<long long>(std::llround(*s * 1000)));
         return true;
       }
+      if (process_->paused()) {
+        PassInBackground(*s);
+        return true;
+      }
       Loop().RunSeconds(*s);
       return true;
     }
@@ -364,6 +373,10 @@ class Session {
       if (!need(1) || !running()) return false;
       auto n = WholeNumber(w[1]);
       if (!n) return CommandError("frames needs a whole number, not " + Quote(w[1]));
+      if (process_->paused()) {
+        PassInBackground(static_cast<double>(*n) * kFrame);
+        return true;
+      }
       Loop().RunFrames(*n);
       return true;
     }

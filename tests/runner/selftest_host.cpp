@@ -1,7 +1,7 @@
 // A small scene of its own for testing the scenario runner: a canvas with a counter button, a
-// disabled button, a quit button, a number field, a toggle and a list of rows of one name; a world box that can be tapped and dragged; a
-// settings store with one record; an analytics event and a pending notification. The runner
-// drives it exactly as it drives the game.
+// disabled button, a quit button, a number field, a toggle and a list of rows of one name; a
+// world box that can be tapped and dragged; a settings store with one record; an analytics event
+// and a pending notification. The runner drives it exactly as it drives the game.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -36,7 +36,8 @@ struct TestProcess {
 };
 TestProcess& Process() { return Runtime::Current().Statics<TestProcess>(); }
 
-/// Counts taps on its button into the "Counter" text and keeps the count in the "others" record.
+/// Counts taps on its button into the "Counter" text and keeps the count in the "others" record;
+/// shows in "Frames" how many frames ran since the app last went to the background.
 class CounterScript : public Component {
   TW_COMPONENT(CounterScript)
  public:
@@ -51,11 +52,18 @@ class CounterScript : public Component {
       Log("counter now " + std::to_string(self->count));
     });
   }
+  int frames_since_pause = 0;
   void Update() override {
     if (GameInput().GetKeyDown(Key::Back)) Log("back pressed");
+    FindUi<Text>("Frames")->SetText(std::to_string(++frames_since_pause));
   }
   void OnApplicationPause(bool paused) override {
-    if (!paused) return;
+    if (!paused) {
+      Log("back at " + FormatIso8601(Runtime::Current().Now()));
+      return;
+    }
+    frames_since_pause = 0;
+    FindUi<Text>("Frames")->SetText("0");
     TestProcess& p = Process();
     ++p.pauses;
     p.prefs->SetString("others", "Counter:" + std::to_string(count) + "|Pauses:" + std::to_string(p.pauses));
@@ -121,6 +129,7 @@ void BuildTestScene() {
   canvas->AddComponent<Canvas>();
   Label("Title", canvas, {0, 800}, "Runner test");
   Label("Counter", canvas, {0, 600}, "0");
+  Label("Frames", canvas, {0, 700}, "0");
   MakeButton("Button_Add", canvas, {0, 400}, true)->AddComponent<CounterScript>();
   MakeButton("Button_Disabled", canvas, {0, 200}, false);
   MakeButton("Button_Quit", canvas, {-320, -400}, true)->AddComponent<QuitScript>();
