@@ -290,9 +290,10 @@ class Session {
     if (cmd == "screen") {
       if (!need(1) || !before_boot()) return false;
       auto x = w[1].find('x');
-      auto wd = x == std::string::npos ? std::nullopt : Number(w[1].substr(0, x));
-      auto ht = x == std::string::npos ? std::nullopt : Number(w[1].substr(x + 1));
-      if (!wd || !ht || *wd < 1 || *ht < 1) return CommandError("screen needs WIDTHxHEIGHT, not " + Quote(w[1]));
+      auto wd = x == std::string::npos ? std::nullopt : WholeNumber(w[1].substr(0, x));
+      auto ht = x == std::string::npos ? std::nullopt : WholeNumber(w[1].substr(x + 1));
+      if (!wd || !ht || *wd < 1 || *ht < 1 || *wd > 100000 || *ht > 100000)
+        return CommandError("screen needs WIDTHxHEIGHT, not " + Quote(w[1]));
       world_.screen_width = static_cast<int>(*wd);
       world_.screen_height = static_cast<int>(*ht);
       return true;
@@ -606,7 +607,7 @@ class Session {
         for (std::size_t i = 3; i < w.size(); ++i) {
           auto eq = w[i].find('=');
           std::string key = w[i].substr(0, eq), value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
-          if (e.FieldText(key) != value) all = false;
+          if (!e.fields.count(key) || e.FieldText(key) != value) all = false;
         }
         if (all) return Check(true, "", "");
         for (auto& [k, v] : e.fields) fields += " " + k + "=" + e.FieldText(k);
