@@ -16,8 +16,10 @@ const std::string& Component::objectName() const {
   return game_object_ ? game_object_->name() : none;
 }
 
+// Only once OnEnable has been delivered: while a tree wakes up, a script further down that has
+// not heard OnEnable yet does not count as running.
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroy_pending_ && game_object_ && game_object_->activeInHierarchy();
+  return enabled_ && enable_called_ && !destroy_pending_ && game_object_ && game_object_->activeInHierarchy();
 }
 
 void Component::set_enabled(bool on) {

@@ -32,7 +32,7 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool on);
-  /// Enabled and on an object active in the hierarchy.
+  /// Enabled, on an object active in the hierarchy, and told so (OnEnable delivered).
   bool isActiveAndEnabled() const;
 
   // Lifecycle (see the top of this file).

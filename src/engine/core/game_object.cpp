@@ -194,21 +194,34 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActiveInHierarchy(bool parent_active) {
+  // The whole tree takes its new state first, so that a script woken or stopped here already
+  // sees the rest of the tree as it now is (a panel's OnEnable finds its children active); then
+  // the scripts hear of it, parents before children.
+  std::vector<Handle> changed;
+  MarkActiveInHierarchy(parent_active, changed);
+  Runtime& rt = Runtime::Current();
+  for (Handle h : changed) {
+    auto* g = static_cast<GameObject*>(rt.objects().Get(h));
+    if (!g) continue;
+    // Index loops: an Awake or OnDisable may add components.
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (g->active_in_hierarchy_) {
+        rt.Activate(c);
+      } else {
+        rt.Deactivate(c);
+        rt.scheduler().StopAllOf(c->handle());
+      }
+    }
+  }
+}
+
+void GameObject::MarkActiveInHierarchy(bool parent_active, std::vector<Handle>& changed) {
   bool now = active_self_ && parent_active && !isTemplate();
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
-  Runtime& rt = Runtime::Current();
-  // Index loops: an Awake or OnDisable may add components or children.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].get();
-    if (now) {
-      rt.Activate(c);
-    } else {
-      rt.Deactivate(c);
-      rt.scheduler().StopAllOf(c->handle());
-    }
-  }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(active_in_hierarchy_);
+  changed.push_back(handle());
+  for (auto& child : children_) child->MarkActiveInHierarchy(now, changed);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -140,6 +140,7 @@ class GameObject final : public Object {
 
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy(bool parent_active);
+  void MarkActiveInHierarchy(bool parent_active, std::vector<Handle>& changed);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy_ && !isTemplate()) return;

@@ -77,6 +77,57 @@ TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivationAndDisablingStopsUpdates)
   EXPECT_THAT(j, ElementsAre("r.OnEnable", "r.OnDisable", "r.OnEnable")) << "Awake and Start happen once";
 }
 
+// A panel's script that looks at its own children when it is shown.
+class PanelScript : public Component {
+  TW_COMPONENT(PanelScript)
+ public:
+  std::vector<std::string>* journal = nullptr;
+  bool child_active = false, child_found = false, child_script_running = true;
+  Recorder* child_script = nullptr;
+  RoutineId routine = 0;
+  void OnEnable() override {
+    journal->push_back("panel.OnEnable");
+    GameObject* kid = gameObject()->FindChild("Kid");
+    child_active = kid && kid->activeInHierarchy();
+    child_found = GameObject::Find("Panel/Kid") == kid && GameObject::Find("Kid") == kid;
+    child_script = gameObject()->GetComponentInChildren<Recorder>();
+    child_script_running = child_script && child_script->isActiveAndEnabled();
+    if (child_script) routine = child_script->StartCoroutine(Tick());
+  }
+  void OnDisable() override {
+    journal->push_back("panel.OnDisable");
+    child_active = gameObject()->FindChild("Kid")->activeInHierarchy();
+  }
+  Routine Tick() {
+    for (;;) co_await NextFrame();
+  }
+};
+
+TEST_F(Lifecycle, AShownPanelSeesItsWholeTreeActiveAndItsChildrenHearOfItAfterIt) {
+  std::vector<std::string> j;
+  GameObject* panel = GameObject::Create("Panel");
+  panel->SetActive(false);
+  auto* script = panel->AddComponent<PanelScript>();
+  script->journal = &j;
+  GameObject* kid = GameObject::Create("Kid", panel);
+  kid->AddComponent<Recorder>()->journal = &j;
+
+  panel->SetActive(true);
+  EXPECT_THAT(j, ElementsAre("panel.OnEnable", "r.Awake", "r.OnEnable"));
+  EXPECT_TRUE(script->child_active);
+  EXPECT_TRUE(script->child_found) << "Find among active objects sees the panel's children";
+  ASSERT_NE(script->child_script, nullptr);
+  EXPECT_FALSE(script->child_script_running) << "not running before its own OnEnable";
+  EXPECT_NE(script->routine, 0u) << "a routine can start on a child's script";
+  EXPECT_TRUE(runtime.scheduler().IsRunning(script->routine));
+
+  j.clear();
+  panel->SetActive(false);
+  EXPECT_THAT(j, ElementsAre("panel.OnDisable", "r.OnDisable"));
+  EXPECT_FALSE(script->child_active) << "the tree is already hidden when the panel hears of it";
+  EXPECT_FALSE(runtime.scheduler().IsRunning(script->routine));
+}
+
 class Thrower : public Component {
   TW_COMPONENT(Thrower)
  public:
