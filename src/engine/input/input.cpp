@@ -102,7 +102,9 @@ void Input::Dispatch(Runtime& runtime) {
       }
       case PointerPhase::Up: {
         if (Touch* t = FindTouch(e.pointer_id)) t->screen = e.screen;
-        if (ui_pointer) ui_pointer(e);
+        // The pressed object hears of the release before the interface does: a button that
+        // closes its panel on this release must not make the tap look as if it missed the
+        // interface to the object under it.
         auto press = std::find_if(presses_.begin(), presses_.end(), [&](auto& p) { return p.pointer_id == e.pointer_id; });
         if (press != presses_.end()) {
           Handle target = press->object;
@@ -113,6 +115,7 @@ void Input::Dispatch(Runtime& runtime) {
             if (over_self) SendToComponents(go, [](Component* c) { c->OnPointerClick(); });
           }
         }
+        if (ui_pointer) ui_pointer(e);
         // The touch counted during its own release; now it is gone.
         touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                       [&](auto& t) { return t.pointer_id == e.pointer_id; }),

@@ -5,7 +5,7 @@
 //  - the pressed object gets OnPointerDrag every later frame while the pointer is held, and
 //    OnPointerUp on release wherever the release happens (OnPointerClick too when released over
 //    its own collider);
-//  - interface widgets get every event through the UI hook;
+//  - interface widgets get every event through the UI hook (a release after the pressed object);
 //  - a touch still counts (touchCount, IsPointerOverUI) while its release is dispatched.
 // Screen positions are in pixels with the origin at the bottom left, y up.
 #pragma once

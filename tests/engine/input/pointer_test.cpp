@@ -123,6 +123,27 @@ TEST_F(Pointer, TheTouchStillCountsDuringItsReleaseAndTheUiQueryAnswers) {
   EXPECT_EQ(runtime.input().touchCount(), 0);
 }
 
+TEST_F(Pointer, AButtonThatClosesItsPanelOnReleaseStillCountsAsInterfaceForTheObjectUnderIt) {
+  struct Probe : Component {
+    TW_COMPONENT(Probe)
+   public:
+    bool over_ui_at_release = false;
+    void OnPointerUp() override { over_ui_at_release = GameInput().IsPointerOverUI(); }
+  };
+  auto* probe = Make("box_under_close_button", {0, 0})->AddComponent<Probe>();
+  bool panel_open = true;
+  runtime.input().ui_hit_test = [&](Vec2) { return panel_open; };
+  runtime.input().ui_pointer = [&](const PointerEvent& e) {
+    if (e.phase == PointerPhase::Up) panel_open = false;  // the close button's click hides the panel
+  };
+  Press({0, 0});
+  Frames(1);
+  Release({0, 0});
+  Frames(1);
+  EXPECT_FALSE(panel_open);
+  EXPECT_TRUE(probe->over_ui_at_release) << "the tap closed the panel; the object under it must not act on it";
+}
+
 TEST_F(Pointer, BackKeyIsSeenForOneFrame) {
   runtime.input().QueueKey(Key::Back);
   Frames(1);
