@@ -29,10 +29,6 @@ bool Same(engine::Vec3 a, engine::Vec3 b) {
 
 engine::Collider2D* ColliderOf(engine::GameObject* g) { return g ? g->GetComponent<engine::Collider2D>() : nullptr; }
 
-engine::Vec3 Centre(const SlotPosition& sp) { return {sp.at("slot_x"), sp.at("slot_y"), 0}; }
-
-int MotoId(const SlotPosition& sp) { return static_cast<int>(sp.at("moto_id")); }
-
 /// The income of a running moto, added when its run starts and taken off when it ends.
 void AddIncome(ManagementApp& m, const ManagementMoto& moto) {
   const FloatAmount rate = moto.MoneyPerSec(m);
@@ -77,7 +73,7 @@ void DragDrop::OnPointerDown() {
   for (int k = 1; k <= ManagementApp::max_slots; ++k) {
     if (k == moto->slot_occupied) continue;
     const SlotPosition& sp = Inventory::SlotPos(k);
-    if (SlotMoto(*m, k) == moto->real_name && sp.at("box") == 0) engine::Instantiate("Slots/resaltar_slot", Centre(sp));
+    if (SlotMoto(*m, k) == moto->real_name && sp.at("box") == 0) engine::Instantiate("Slots/resaltar_slot", SlotCentre(sp));
   }
 }
 
@@ -200,8 +196,8 @@ void DragDrop::OnPointerUp() {
       BackToPress();
       return;
     }
-    if (MotoId(sp) != 0) {
-      engine::GameObject* other = Inventory::motos().Get(MotoId(sp));
+    if (SlotMotoId(sp) != 0) {
+      engine::GameObject* other = Inventory::motos().Get(SlotMotoId(sp));
       ManagementMoto* other_moto = MotoOf(other);
       // A moto in the middle of a merge (not shown yet) takes no drop.
       if (!other_moto || !other->activeInHierarchy()) {
@@ -281,14 +277,14 @@ void DragDrop::Exchange(engine::GameObject* moto, engine::GameObject* slot, Slot
                                  Inventory::slots_pos().begin()) +
                 1;
   engine::GameObject* slot_a = engine::GameObject::Find(Inventory::slot_name() + "_" + FormatInt(a));
-  moto->SetPosition(slot_a ? slot_a->position() : Centre(Inventory::SlotPos(a)));
+  moto->SetPosition(slot_a ? slot_a->position() : SlotCentre(Inventory::SlotPos(a)));
   if (auto* other_drag = moto->GetComponent<DragDrop>()) other_drag->position = moto->position().xy();
   managementMoto.slot_occupied = a;
   if (ManagementMoto* copy = MotoOf(managementMoto.moto_running.get())) copy->slot_occupied = a;
   gameObject()->SetPosition(slot->position());
   const int dragged_id = gameObject()->GetInstanceID();
   for (SlotPosition& sp : Inventory::slots_pos())
-    if (MotoId(sp) == dragged_id) sp["moto_id"] = slot_pos.at("moto_id");
+    if (SlotMotoId(sp) == dragged_id) sp["moto_id"] = slot_pos.at("moto_id");
   SetSlotMoto(*m, a, managementMoto.real_name);
   // A running moto's run entries go with it to its new slot, so the next start restores the
   // copy of the moto that really runs.
@@ -336,7 +332,7 @@ engine::Routine DragDrop::MergeMotos(int slot, engine::Ref<engine::GameObject> m
   ManagementMoto* second = MotoOf(moto2.get());
   if (!m || !first || !second || moto_index + 1 >= static_cast<int>(m->list_motos.size())) co_return;
   SlotPosition& sp = Inventory::SlotPos(slot);
-  const engine::Vec3 centre = Centre(sp);
+  const engine::Vec3 centre = SlotCentre(sp);
   moto1->SetPosition({centre.x - 0.5f, centre.y, 0});
   moto2->SetPosition({centre.x + 0.5f, centre.y, 0});
   if (auto* c = ColliderOf(moto1.get())) c->set_enabled(false);

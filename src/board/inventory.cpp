@@ -31,8 +31,6 @@ constexpr float kSlotY[5] = {1.5f, 0.6f, -0.3f, -1.2f, -2.1f};
 /// Boxes are created above the screen in their slot's column.
 constexpr float kBoxStartY = 6;
 
-engine::Vec3 Centre(const SlotPosition& sp) { return {sp.at("slot_x"), sp.at("slot_y"), 0}; }
-int MotoId(const SlotPosition& sp) { return static_cast<int>(sp.at("moto_id")); }
 /// To the nearest whole number, halves to the even one (10.5 → 10, 11.5 → 12).
 double RoundHalfEven(double t) {
   const double down = std::floor(t), rest = t - down;
@@ -41,7 +39,7 @@ double RoundHalfEven(double t) {
   return std::fmod(down, 2) == 0 ? down : down + 1;
 }
 
-bool IsFree(const SlotPosition& sp) { return sp.at("active") == 1 && MotoId(sp) == 0 && sp.at("box") == 0; }
+bool IsFree(const SlotPosition& sp) { return sp.at("active") == 1 && SlotMotoId(sp) == 0 && sp.at("box") == 0; }
 
 }  // namespace
 
@@ -119,7 +117,7 @@ void Inventory::Update() {
 
 void Inventory::CreateSlotObject(int k) {
   SlotPosition& sp = SlotPos(k);
-  engine::GameObject* slot = engine::Instantiate("Slots/" + slot_name(), Centre(sp));
+  engine::GameObject* slot = engine::Instantiate("Slots/" + slot_name(), SlotCentre(sp));
   if (slot) {
     slot->set_name(slot_name() + "_" + FormatInt(k));
     slot->set_layer(engine::kIgnoreRaycastLayer);
@@ -159,7 +157,7 @@ void Inventory::NewSlot(int amount) {
 
 engine::GameObject* Inventory::InstantiateMoto(const std::string& moto_name, SlotPosition& slot_pos, int count,
                                                bool check_achievements) {
-  engine::GameObject* moto = engine::Instantiate("Motos/" + moto_name, Centre(slot_pos));
+  engine::GameObject* moto = engine::Instantiate("Motos/" + moto_name, SlotCentre(slot_pos));
   ManagementMoto* mm = MotoOf(moto);
   if (!mm) {
     engine::Log("InstantiateMoto: no moto template for \"" + moto_name + "\"");
@@ -175,7 +173,7 @@ engine::GameObject* Inventory::InstantiateMoto(const std::string& moto_name, Slo
 }
 
 engine::GameObject* Inventory::InstantiateMotoRunning(SlotPosition& slot_pos, bool check_achievements) {
-  engine::GameObject* board_moto = motos().Get(MotoId(slot_pos));
+  engine::GameObject* board_moto = motos().Get(SlotMotoId(slot_pos));
   ManagementMoto* mm = MotoOf(board_moto);
   if (!mm) return nullptr;
   engine::GameObject* copy = engine::Instantiate(board_moto, board_moto->position(), board_moto->rotation());
@@ -249,7 +247,7 @@ bool Inventory::Allocate(const std::string& moto_name, const std::string& box_na
     sp["box"] = 1;
     engine::GameObject* box = engine::Instantiate("Boxes/" + box_name, {sp["slot_x"], kBoxStartY, 0});
     if (auto* managed = box ? box->GetComponent<ManagementBox>() : nullptr) {
-      managed->position = Centre(sp);
+      managed->position = SlotCentre(sp);
       managed->moto_name = moto_name;
       managed->moto_slot = found;
       managed->StartCoroutine(managed->CheckFalling());
@@ -320,7 +318,7 @@ bool Inventory::CheckNoPossibleMovement() {
   SetUpSlotPositions();
   // A free slot (one a box is falling onto counts as free) is a possible move.
   for (const SlotPosition& sp : slots_pos())
-    if (sp.at("active") == 1 && MotoId(sp) == 0) return false;
+    if (sp.at("active") == 1 && SlotMotoId(sp) == 0) return false;
   ManagementMoto* lowest = nullptr;
   std::vector<std::string> names;
   for (const auto& [id, moto] : motos().entries()) {
@@ -338,7 +336,7 @@ bool Inventory::CheckNoPossibleMovement() {
     }
   }
   ManagementApp* m = managementApp ? managementApp.get() : ManagementApp::Find();
-  const engine::Vec3 from = Centre(SlotPos(lowest->slot_occupied));
+  const engine::Vec3 from = SlotCentre(SlotPos(lowest->slot_occupied));
   const engine::Vec3 to = garbage_box ? garbage_box->position() : from;
   if (engine::GameObject* hand = board::NewPointerHand(from); hand && m) m->PointerTo(hand, "dynamic", from, to);
   return true;

@@ -26,6 +26,11 @@ class ManagementMoto;
 /// "box" (1 while a box falls onto or stands on it).
 using SlotPosition = std::map<std::string, float, std::less<>>;
 
+/// The world point at the centre of slot position `sp`.
+inline engine::Vec3 SlotCentre(const SlotPosition& sp) { return {sp.at("slot_x"), sp.at("slot_y"), 0}; }
+/// The instance identifier of the moto on slot position `sp`, 0 when none.
+inline int SlotMotoId(const SlotPosition& sp) { return static_cast<int>(sp.at("moto_id")); }
+
 /// A queued box: exactly "moto_name" and "box_name".
 using BoxRequest = std::map<std::string, std::string, std::less<>>;
 
