@@ -4,13 +4,13 @@
 #include <iostream>
 #include <string>
 
-#include "core/management_app.h"
+#include "core/state/app_statics.h"
+#include "core/state/services_statics.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/build_config.h"
 #include "engine/platform/secure_prefs.h"
 #include "scenes/feedback_commands.h"
 #include "scenes/scenes.h"
-#include "services/services_script_statics.h"
 #include "services/simulated_services.h"
 
 namespace app {
@@ -55,7 +55,7 @@ bool Readable(const engine::SecurePrefs& prefs) {
 /// that way only once its seconds of real time have passed, whatever scene is up by then.
 void PlayStartupCloudRead(engine::Runtime& runtime, const scenario::World& world) {
   game::ServicesScriptStatics& services = game::ServicesScriptStatics::Current();
-  const std::string& store = game::ManagementApp::statics().installer_name;
+  const std::string& store = game::AppStatics().installer_name;
   if (!services.services_allow || store == "oppo" || store == "amazon") return;
   if (!world.services_signin || world.services_read == "fail") {
     services.services_run = 2;
@@ -67,12 +67,12 @@ void PlayStartupCloudRead(engine::Runtime& runtime, const scenario::World& world
     runtime.AddSystem(engine::FramePhase::Systems, [ends_at, cloud, done = false](engine::Runtime& rt) mutable {
       if (done || rt.time().unscaledTime < ends_at) return;
       done = true;
-      game::ManagementApp::statics().playerpref_data = cloud;
+      game::AppStatics().playerpref_data = cloud;
       rt.Statics<game::ServicesScriptStatics>().services_run = 1;
     });
     return;
   }
-  game::ManagementApp::statics().playerpref_data = cloud;
+  game::AppStatics().playerpref_data = cloud;
   services.services_run = 1;
 }
 

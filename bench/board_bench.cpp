@@ -26,7 +26,8 @@
 #include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
 #include "scenes/scenes.h"
-#include "services/services_script_statics.h"
+#include "core/state/app_statics.h"
+#include "core/state/services_statics.h"
 
 namespace {
 
@@ -77,13 +78,13 @@ struct StartedGame {
     runtime.device().data_dir = folder;
     runtime.device().assets_dir = fs::path(TW_SOURCE_DIR) / "assets";
     game::StartProcess(runtime);
-    auto& prefs = *game::ManagementApp::statics().prefs;
+    auto& prefs = *game::AppStatics().prefs;
     prefs.SetString("others", kTrainedPlayer);
     prefs.SetString("moto", DiscoveredUpTo(22));
     prefs.SetString("slot", slot_record);
     engine::HeadlessLoop(runtime).RunUntil([&] { return runtime.scenes().activeSceneName() == "GameScene"; }, 600);
     engine::HeadlessLoop(runtime).RunFrames(2);
-    manager = game::ManagementApp::Find();
+    manager = game::ManagementApp::Running();
     board = game::Inventory::Find();
     game::ServicesScriptStatics::Current().services_run = 2;  // no games-services account
   }

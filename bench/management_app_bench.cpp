@@ -13,10 +13,13 @@
 #include <memory>
 
 #include "core/management_app.h"
+#include "core/money.h"
+#include "core/saved_game.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/runtime.h"
 #include "scenes/scenes.h"
-#include "services/services_script_statics.h"
+#include "core/state/app_statics.h"
+#include "core/state/services_statics.h"
 
 namespace {
 
@@ -32,10 +35,10 @@ fs::path MemoryFolder() {
 
 void BM_ManagementAppAddMoney(benchmark::State& state) {
   engine::Runtime runtime;
-  auto* manager = engine::GameObject::Create("pista2")->AddComponent<game::ManagementApp>();
-  game::ManagementApp::statics().StartNewGame();
+  engine::GameObject::Create("pista2")->AddComponent<game::ManagementApp>();
+  game::AppStatics().StartNewGame();
   const game::AddTable add{{"K", 1.2f}};
-  for (auto _ : state) benchmark::DoNotOptimize(manager->AddMoney(add, false));
+  for (auto _ : state) benchmark::DoNotOptimize(game::AddMoney(add, false));
 }
 BENCHMARK(BM_ManagementAppAddMoney)->Unit(benchmark::kMicrosecond);
 
@@ -45,10 +48,10 @@ struct StartedGame {
     runtime.device().data_dir = folder;
     runtime.device().assets_dir = fs::path(TW_SOURCE_DIR) / "assets";
     game::StartProcess(runtime);
-    game::ManagementApp::statics().prefs->SetString("others", "GuideWelcome:1|GuideMerge:1|GuideRun:1");
+    game::AppStatics().prefs->SetString("others", "GuideWelcome:1|GuideMerge:1|GuideRun:1");
     engine::HeadlessLoop(runtime).RunUntil([&] { return runtime.scenes().activeSceneName() == "GameScene"; }, 600);
     engine::HeadlessLoop(runtime).RunFrames(2);
-    manager = game::ManagementApp::Find();
+    manager = game::ManagementApp::Running();
     game::ServicesScriptStatics::Current().services_run = 2;  // no games-services account
   }
   ~StartedGame() {
@@ -66,8 +69,8 @@ void BM_SetPlayerPrefData(benchmark::State& state) {
     state.SkipWithError("the game scene did not start");
     return;
   }
-  for (auto _ : state) game.manager->SetPlayerPrefData();
-  state.counters["record_bytes"] = static_cast<double>(game::ManagementApp::statics().playerpref_data.size());
+  for (auto _ : state) game::SetPlayerPrefData(game.manager->state);
+  state.counters["record_bytes"] = static_cast<double>(game::AppStatics().playerpref_data.size());
 }
 BENCHMARK(BM_SetPlayerPrefData)->Unit(benchmark::kMicrosecond);
 
@@ -77,13 +80,13 @@ void BM_SetPrefsRecords(benchmark::State& state) {
     state.SkipWithError("the game scene did not start");
     return;
   }
-  game::ManagementApp& m = *game.manager;
+  const game::GameState& m = game.manager->state;
   for (auto _ : state) {
-    std::string joined = m.SetPrefsMoto();
-    joined += '#' + m.SetPrefsSlot();
-    joined += '#' + m.SetPrefsMoney();
-    joined += '#' + m.SetPrefsOthers();
-    joined += '#' + m.SetPrefsServices();
+    std::string joined = game::SetPrefsMoto(m);
+    joined += '#' + game::SetPrefsSlot(m);
+    joined += '#' + game::SetPrefsMoney();
+    joined += '#' + game::SetPrefsOthers(m);
+    joined += '#' + game::SetPrefsServices();
     benchmark::DoNotOptimize(joined.data());
   }
 }

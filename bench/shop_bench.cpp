@@ -18,7 +18,8 @@
 #include "engine/core/runtime.h"
 #include "engine/render/frame_builder.h"
 #include "scenes/scenes.h"
-#include "services/services_script_statics.h"
+#include "core/state/app_statics.h"
+#include "core/state/services_statics.h"
 #include "shop/shop_scroll_list.h"
 
 namespace {
@@ -39,7 +40,7 @@ struct OpenShop {
     runtime.device().data_dir = folder;
     runtime.device().assets_dir = fs::path(TW_SOURCE_DIR) / "assets";
     game::StartProcess(runtime);
-    auto& prefs = *game::ManagementApp::statics().prefs;
+    auto& prefs = *game::AppStatics().prefs;
     prefs.SetString("others", "GuideWelcome:1|GuideMerge:1|GuideRun:1|GuideStore:1|GuideStore2:1|GuideLastBuyed:1");
     if (all_for_money) {
       std::string moto;

@@ -14,14 +14,12 @@
 
 namespace game {
 
-class ManagementApp;
 class ManagementMoto;
 class StartLine;
 
 class DragDrop final : public engine::Component {
   TW_COMPONENT(DragDrop)
  public:
-  engine::Ref<ManagementApp> managementApp;
   engine::Ref<Inventory> inventory;
   engine::Ref<ManagementMoto> management_moto;
   engine::Vec2 position;                             // where the moto stood when last pressed, or the slot it was moved to since

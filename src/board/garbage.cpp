@@ -1,6 +1,6 @@
 #include "board/garbage.h"
 
-#include "board/board_calls.h"
+#include "core/sound_switch.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/fx/animation.h"
@@ -25,7 +25,7 @@ void Garbage::PlayDiscard() {
     discard_animation->Stop();
     discard_animation->Play();
   }
-  board::PlayEffectSound(discard_sound.get(), true);
+  PlayEffectSound(discard_sound.get(), true);
 }
 
 }  // namespace game

@@ -12,10 +12,14 @@
 #include "board/management_moto.h"
 #include "board/moto_data.h"
 #include "board/movement.h"
-#include "board/slot_tables.h"
 #include "board/sprint.h"
-#include "core/management_app.h"
+#include "core/money.h"
 #include "core/number_text.h"
+#include "core/reports.h"
+#include "core/state/game_state.h"
+#include "core/subsystem_hooks.h"
+#include "guide/pointer_hands.h"
+#include "ui/effects.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/animator.h"
@@ -103,7 +107,6 @@ SlotPosition& Inventory::SlotPos(int k) {
 void Inventory::Awake() { SetUpSlotPositions(); }
 
 void Inventory::Start() {
-  managementApp = gameObject()->GetComponent<ManagementApp>();
   StartCoroutine(CheckBoxQueue());
   CheckNoPossibleMovement();
 }
@@ -125,31 +128,32 @@ void Inventory::CreateSlotObject(int k) {
   sp["active"] = 1;
 }
 
-void Inventory::SetUpBoard(ManagementApp& m) {
+void Inventory::SetUpBoard(GameState& game) {
+  const BoardTables& t = game.board;
   SetUpSlotPositions();
   // The board is rebuilt from the slot tables: nothing of an earlier scene's board remains.
   motos().clear();
   for (SlotPosition& sp : slots_pos()) sp["active"] = sp["moto_id"] = sp["box"] = 0;
 
-  for (int k = 1; k <= ManagementApp::max_slots; ++k) {
-    if (SlotStatus(m, k) != 1) continue;
+  for (int k = 1; k <= BoardTables::max_slots; ++k) {
+    if (SlotStatus(t, k) != 1) continue;
     CreateSlotObject(k);
-    const std::string moto = SlotMoto(m, k);
+    const std::string moto = SlotMoto(t, k);
     if (moto.empty()) continue;
     if (!InstantiateMoto(moto, SlotPos(k), k, false)) continue;
-    if (SlotMotoRunning(m, k) == 1) InstantiateMotoRunning(SlotPos(k), false);
+    if (SlotMotoRunning(t, k) == 1) InstantiateMotoRunning(SlotPos(k), false);
   }
   SetProgressBar(true);
 }
 
 void Inventory::NewSlot(int amount) {
-  ManagementApp* m = managementApp ? managementApp.get() : ManagementApp::Find();
-  if (!m) return;
+  GameState* game = RunningGame();
+  if (!game) return;
   for (int i = 0; i < amount; ++i) {
-    for (int k = 1; k <= ManagementApp::max_slots; ++k) {
-      if (SlotStatus(*m, k) != 0) continue;
+    for (int k = 1; k <= BoardTables::max_slots; ++k) {
+      if (SlotStatus(game->board, k) != 0) continue;
       CreateSlotObject(k);
-      m->slot_status[SlotKey(k, "Status")] = 1;
+      SetSlotStatus(game->board, k, 1);
       break;
     }
   }
@@ -168,7 +172,7 @@ engine::GameObject* Inventory::InstantiateMoto(const std::string& moto_name, Slo
   slot_pos["moto_id"] = static_cast<float>(moto->GetInstanceID());
   slot_pos["box"] = 0;
   motos().Add(moto->GetInstanceID(), moto);
-  if (check_achievements) board::ReportProgress("MotosInventory", 0, 0);
+  if (check_achievements) ReportProgress("MotosInventory", 0, 0);
   return moto;
 }
 
@@ -190,7 +194,7 @@ engine::GameObject* Inventory::InstantiateMotoRunning(SlotPosition& slot_pos, bo
   mm->moto_running = copy;
   mm->running = true;
   board::SetPartsSeeThrough(*board_moto, true);
-  if (check_achievements) board::ReportProgress("MotosRunning", 0, 0);
+  if (check_achievements) ReportProgress("MotosRunning", 0, 0);
   return copy;
 }
 
@@ -211,25 +215,24 @@ void Inventory::PayPendingEarnings() {
   if (static_cast<float>(engine::GameTime().time) <= next_money) return;
   next_money += next_money_secs;
   if (money_letters.empty() || InventoryStatics::Current().block_removing) return;
-  ManagementApp* m = managementApp.get();
-  if (!m) return;
+  if (!RunningGame()) return;
   AddTable paid = std::move(money_letters);
   money_letters = AddTable();
-  m->AddMoney(paid, false);
+  AddMoney(paid, false);
   // The effect's particles fly to the money counter and refresh it when they arrive.
-  m->ShowParticle("Particle_Money_Display", nullptr, 0, 0, 0, "", 0, 0);
+  ShowParticle("Particle_Money_Display", nullptr, 0, 0, 0, "", 0, 0);
 }
 
 // ---- boxes -------------------------------------------------------------------------------------
 
 bool Inventory::Allocate(const std::string& moto_name, const std::string& box_name, const std::string& letter,
                          float price, bool queue, bool priority) {
-  ManagementApp* m = managementApp ? managementApp.get() : ManagementApp::Find();
-  if (!m) return false;
+  GameState* game = RunningGame();
+  if (!game) return false;
   int found = 0;
   // While boxes wait in the queue, only a request with priority may take a slot.
   if (box_queue.empty() || priority) {
-    for (int k = 1; k <= ManagementApp::max_slots; ++k)
+    for (int k = 1; k <= BoardTables::max_slots; ++k)
       if (IsFree(SlotPos(k))) {
         found = k;
         break;
@@ -259,18 +262,17 @@ bool Inventory::Allocate(const std::string& moto_name, const std::string& box_na
     }
   } else {
     if (!InstantiateMoto(moto_name, sp, found, true)) return false;
-    SetSlotMoto(*m, found, moto_name);
+    SetSlotMoto(game->board, found, moto_name);
     SetProgressBar(false);
     CheckNoPossibleMovement();
   }
   if (price != 0) {
     next_money += next_money_secs;  // the pending earnings wait half a second longer
     InventoryStatics::Current().next_box = static_cast<int>(engine::GameTime().time) + next_box_secs;
-    m->RemoveMoney(letter, price);
-    const ManagementLinks& links = ManagementApp::links();
-    if (links.increment_moto_money) links.increment_moto_money(moto_name, letter);
-    m->last_buyed = moto_name;
-    if (links.refresh_last_buyed) links.refresh_last_buyed();
+    RemoveMoney(letter, price);
+    Hooks().shop().IncrementMotoMoney(*game, moto_name, letter);
+    game->economy.last_buyed = moto_name;
+    Hooks().shop().RefreshLastBuyed();
   }
   return true;
 }
@@ -279,7 +281,7 @@ engine::Routine Inventory::CheckBoxQueue() {
   while (true) {
     co_await engine::WaitRealtime(1.5);
     if (box_queue.empty()) continue;
-    for (int k = 1; k <= ManagementApp::max_slots && !box_queue.empty(); ++k) {
+    for (int k = 1; k <= BoardTables::max_slots && !box_queue.empty(); ++k) {
       if (!IsFree(SlotPos(k))) continue;
       const BoxRequest request = box_queue.front();
       if (Allocate(request.at("moto_name"), request.at("box_name"), "", 0, false, true))
@@ -290,20 +292,20 @@ engine::Routine Inventory::CheckBoxQueue() {
 
 void Inventory::PeriodicBox() {
   InventoryStatics& s = InventoryStatics::Current();
-  ManagementApp* m = managementApp.get();
+  GameState* game = RunningGame();
   const double now = engine::GameTime().time;
-  if (!m || !(s.next_box < now) || m->GuideFlag("GuideInsects") != 1) return;
+  if (!game || !(s.next_box < now) || game->guide_flags.Flag("GuideInsects") != 1) return;
   s.next_box = static_cast<int>(now) + next_box_secs;
   if (!box_queue.empty()) return;
   // One box in five is a money box; with no free slot the box is skipped.
   if (engine::Runtime::Current().rng().Range(1, 6) == 1) Allocate("MoneyBox", "Box6", "", 0, false, false);
-  else Allocate(m->free_box, "Box1", "", 0, false, false);
+  else Allocate(game->progress.free_box, "Box1", "", 0, false, false);
 }
 
 void Inventory::OpenBox(const std::string& moto_name, int moto_slot) {
-  ManagementApp* m = managementApp ? managementApp.get() : ManagementApp::Find();
+  GameState* game = RunningGame();
   // During the introduction's first steps a box only becomes a moto.
-  if (m && m->GuideFlag("GuideWelcome") == 1) {
+  if (game && game->guide_flags.Flag("GuideWelcome") == 1) {
     InstantiateMoto(moto_name, SlotPos(moto_slot), moto_slot, true);
     SetProgressBar(false);
     CheckNoPossibleMovement();
@@ -328,31 +330,30 @@ bool Inventory::CheckNoPossibleMovement() {
     names.push_back(mm->real_name);
     if (!lowest || lowest->progress_value == 0 || mm->progress_value < lowest->progress_value) lowest = mm;
   }
-  if (!lowest || lowest->slot_occupied < 1 || lowest->slot_occupied > ManagementApp::max_slots) return false;
+  if (!lowest || lowest->slot_occupied < 1 || lowest->slot_occupied > BoardTables::max_slots) return false;
   if (!engine::GameObject::Find("garbage")) {
     if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Guide_Garbage")) {
       panel->SetActive(true);
       if (engine::GameObject* parent = panel->parent()) parent->SetActive(true);
     }
   }
-  ManagementApp* m = managementApp ? managementApp.get() : ManagementApp::Find();
   const engine::Vec3 from = SlotCentre(SlotPos(lowest->slot_occupied));
   const engine::Vec3 to = garbage_box ? garbage_box->position() : from;
-  if (engine::GameObject* hand = board::NewPointerHand(from); hand && m) m->PointerTo(hand, "dynamic", from, to);
+  if (engine::GameObject* hand = NewPointerHand(from); hand && RunningGame()) PointerTo(hand, "dynamic", from, to);
   return true;
 }
 
 void Inventory::SetProgressBar(bool update_images) {
-  if (!managementApp) managementApp = gameObject()->GetComponent<ManagementApp>();
-  ManagementApp* m = managementApp.get();
+  const GameState* game = RunningGame();
   engine::GameObject* box = progressbar_box.get();
-  if (!m || !box || !box->activeInHierarchy()) return;
+  if (!game || !box || !box->activeInHierarchy()) return;
+  const CatalogueTables& c = game->catalogue;
 
   // The next model to discover; "Moto1" is for sale from the first start, so it never is.
   std::size_t next = 0;
-  for (std::size_t i = 1; i < m->list_motos.size() && next == 0; ++i) {
-    const auto status = m->moto_status.find(m->list_motos[i] + "Status");
-    if (status != m->moto_status.end() && status->second == 0) next = i;
+  for (std::size_t i = 1; i < c.list_motos.size() && next == 0; ++i) {
+    const auto status = c.moto_status.find(c.list_motos[i] + "Status");
+    if (status != c.moto_status.end() && status->second == 0) next = i;
   }
   if (next == 0) {
     box->SetActive(false);  // every model is known: the bar goes for good
@@ -360,11 +361,11 @@ void Inventory::SetProgressBar(bool update_images) {
   }
   if (update_images) {
     if (auto* last = progress_moto1 ? progress_moto1->GetComponent<engine::Image>() : nullptr)
-      last->sprite = "Motos/variants/" + m->list_motos[next - 1];
+      last->sprite = "Motos/variants/" + c.list_motos[next - 1];
     if (auto* coming = progress_moto2 ? progress_moto2->GetComponent<engine::Image>() : nullptr)
-      coming->sprite = "Motos/variants/" + m->list_motos[next] + "Black";
+      coming->sprite = "Motos/variants/" + c.list_motos[next] + "Black";
   }
-  const MotoModelData* model = MotoDataStatics::Current().Find(m->list_motos[next]);
+  const MotoModelData* model = MotoDataStatics::Current().Find(c.list_motos[next]);
   const double weight = model ? model->progress_value : 0;
   if (weight == 0) {
     box->SetActive(false);

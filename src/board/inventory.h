@@ -18,7 +18,7 @@
 
 namespace game {
 
-class ManagementApp;
+struct GameState;
 class ManagementMoto;
 
 /// One slot of the board as named floats: "slot_x", "slot_y" (its centre), "active" (1 when
@@ -88,13 +88,12 @@ class Inventory final : public engine::Component {
   std::vector<BoxRequest> box_queue;  // oldest first; not saved
 
   // ---- scene references ----
-  engine::Ref<ManagementApp> managementApp;
   engine::Ref<engine::GameObject> garbage_box;  // the bin, target of the discard hint
   engine::Ref<engine::GameObject> progressbar_box, progressbar, progress_moto1, progress_moto2;
 
   /// The board at scene start, from the slot tables: slot objects, board motos and running
   /// copies, then the progress bar with its pictures.
-  void SetUpBoard(ManagementApp& m);
+  void SetUpBoard(GameState& game);
   /// Unlocks up to `amount` more slots, lowest number first.
   void NewSlot(int amount);
   /// A board moto of `moto_name` on the slot `slot_pos` (slot number `count`); registers it.

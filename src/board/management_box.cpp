@@ -4,9 +4,14 @@
 
 #include "board/board_calls.h"
 #include "board/inventory.h"
-#include "board/slot_tables.h"
-#include "core/management_app.h"
 #include "core/number_text.h"
+#include "core/state/app_statics.h"
+#include "core/state/game_state.h"
+#include "core/subsystem_hooks.h"
+#include "guide/lessons.h"
+#include "guide/pointer_hands.h"
+#include "ui/effects.h"
+#include "ui/touch_on_ui.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics2d.h"
 #include "engine/ui/ui.h"
@@ -14,15 +19,6 @@
 namespace game {
 
 namespace {
-
-engine::GameObject* FindDescendant(engine::GameObject* root, std::string_view name) {
-  for (std::size_t i = 0; i < root->childCount(); ++i) {
-    engine::GameObject* child = root->GetChild(i);
-    if (child->name() == name) return child;
-    if (engine::GameObject* found = FindDescendant(child, name)) return found;
-  }
-  return nullptr;
-}
 
 bool IsMotoName(std::string_view name) { return name.substr(0, 4) == "Moto"; }
 
@@ -43,13 +39,11 @@ engine::Routine ManagementBox::CheckFalling() {
   box->SetPosition(position);
   if (auto* collider = box->GetComponent<engine::Collider2D>()) collider->set_enabled(true);
 
-  ManagementApp* m = ManagementApp::Find();
+  GameState* game = RunningGame();
   // From here on a saved game holds the moto on its slot: an unopened box comes back as a moto.
-  if (m && IsMotoName(moto_name)) SetSlotMoto(*m, moto_slot, moto_name);
-  if (m && m->GuideFlag("GuideWelcome") == 1) {
-    if (m->GuideFlag("GuideMerge") == 0) board::ShowDialogue("Panel_Dialogue_Merge", "Merge", false);
-    if (m->GuideFlag("GuideRun") == 0) pointer = board::NewPointerHand({position.x, position.y - 0.4f, 0});
-  }
+  if (game && IsMotoName(moto_name)) SetSlotMoto(game->board, moto_slot, moto_name);
+  if (game)
+    if (engine::GameObject* hand = BoxLandedLesson(game->guide_flags, position)) pointer = hand;
   co_await engine::NextFrame();
 }
 
@@ -62,35 +56,34 @@ void ManagementBox::Update() {
   if (now <= next_pointer) return;
   next_pointer = static_cast<int>(now) + next_pointer_secs;
   if (pointer) return;
-  ManagementApp* m = ManagementApp::Find();
-  engine::GameObject* hand = board::NewPointerHand();
-  if (!m || !hand) return;
+  engine::GameObject* hand = NewPointerHand();
+  if (!RunningGame() || !hand) return;
   pointer = hand;
-  m->PointerTo(hand, "static", gameObject()->position(), {0, 0, 0});
+  PointerTo(hand, "static", gameObject()->position(), {0, 0, 0});
 }
 
 void ManagementBox::OnPointerUp() {
-  ManagementApp* m = ManagementApp::Find();
+  GameState* game = RunningGame();
   Inventory* inventory = Inventory::Find();
-  if (!m || !inventory || !Landed()) return;
-  if (m->CheckTouchOnUI()) return;
+  if (!game || !inventory || !Landed()) return;
+  if (CheckTouchOnUI()) return;
   if (IsMotoName(moto_name)) {
     OpenBoxMoto();
   } else {
     if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_MoneyBox")) {
-      const ManagementLinks& links = ManagementApp::links();
-      if (links.show_banner) links.show_banner();
+      Hooks().ads().ShowBanner();
       // The money box pays the current undiscounted price of the newest unlocked model.
-      float amount = m->moto_price[m->money_box + "Price"];
-      std::string letter = m->moto_letter[m->money_box + "Letter"];
+      const std::string& model = game->progress.money_box;
+      float amount = game->catalogue.moto_price[model + "Price"];
+      std::string letter = game->catalogue.moto_letter[model + "Letter"];
       if (amount >= 1000) {
         amount = std::round(amount / 1000 * 1000) / 1000;
-        const LetterSequence& letters = ManagementApp::statics().final_letters;
+        const LetterSequence& letters = AppStatics().final_letters;
         auto index = letters.IndexOf(letter);
         if (index && *index + 1 < letters.size()) letter = letters[*index + 1];
       }
-      if (links.prepare_money_box_offer) links.prepare_money_box_offer(*panel, amount, letter);
-      if (engine::GameObject* label = FindDescendant(panel, "Text_Revenue_MoneyBox"))
+      Hooks().panels().PrepareMoneyBoxOffer(*panel, amount, letter);
+      if (engine::GameObject* label = board::FindBelow(*panel, "Text_Revenue_MoneyBox"))
         if (auto* text = label->GetComponent<engine::Text>()) text->SetText(FormatFloat(amount) + " " + letter);
       panel->SetActive(true);
     }
@@ -102,8 +95,7 @@ void ManagementBox::OnPointerUp() {
 void ManagementBox::OpenBoxMoto() {
   if (Inventory* inventory = Inventory::Find()) inventory->OpenBox(moto_name, moto_slot);
   if (pointer) engine::Destroy(pointer.get());
-  if (ManagementApp* m = ManagementApp::Find())
-    m->ShowParticle("Particle_Moto_Open_Box", gameObject(), 0, 0, 0, "", 0, 0);
+  if (RunningGame()) ShowParticle("Particle_Moto_Open_Box", gameObject(), 0, 0, 0, "", 0, 0);
 }
 
 }  // namespace game

@@ -5,7 +5,11 @@
 #include "board/board_calls.h"
 #include "board/inventory.h"
 #include "board/moto_data.h"
-#include "core/management_app.h"
+#include "core/reports.h"
+#include "core/saved_game.h"
+#include "core/state/game_state.h"
+#include "core/subsystem_hooks.h"
+#include "ui/effects.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 
@@ -36,36 +40,36 @@ void ManagementMoto::ApplyModel(const MotoModelData& model) {
   merge_screws = model.merge_screws;
 }
 
-FloatAmount ManagementMoto::MoneyPerSec(const ManagementApp& m) const {
-  return RunningMotoRatePerSec(revenue_persec_amount, revenue_persec_letter, m.earning_factor, m.velocity_factor);
+FloatAmount ManagementMoto::MoneyPerSec(const Economy& economy) const {
+  return RunningMotoRatePerSec(revenue_persec_amount, revenue_persec_letter, economy.earning_factor,
+                               economy.velocity_factor);
 }
 
 void ManagementMoto::OnEnable() {
-  if (!managementApp) managementApp = ManagementApp::Find();
   if (!inventory) inventory = Inventory::Find();
 }
 
 // ---- discovery ---------------------------------------------------------------------------------
 
 void ManagementMoto::ProgressAtMerge(const std::string& old_moto_sprite) {
-  if (!managementApp) managementApp = ManagementApp::Find();
-  ManagementApp* m = managementApp.get();
-  if (!m) return;
-  const auto status = m->moto_status.find(real_name + "Status");
-  const bool undiscovered = status == m->moto_status.end() || status->second == 0;
+  GameState* game = RunningGame();
+  if (!game) return;
+  CatalogueTables& catalogue = game->catalogue;
+  Progress& progress = game->progress;
+  const auto status = catalogue.moto_status.find(real_name + "Status");
+  const bool undiscovered = status == catalogue.moto_status.end() || status->second == 0;
   // Known models, and every merge of the introduction, only sparkle.
-  if (!undiscovered || m->GuideFlag("GuideWelcome") != 1) {
-    m->ShowParticle("Particle_Moto_Merge", gameObject(), 0, 0, 0, "", 0, 0);
+  if (!undiscovered || game->guide_flags.Flag("GuideWelcome") != 1) {
+    ShowParticle("Particle_Moto_Merge", gameObject(), 0, 0, 0, "", 0, 0);
     return;
   }
-  const ManagementLinks& links = ManagementApp::links();
 
-  m->mission_unlock = 1;
-  if (links.SetFlagAlert) links.SetFlagAlert(*m);
+  game->rewards.mission_unlock = 1;
+  Hooks().events().SetFlagAlert(*game);
 
-  m->unlock_motos += 1;
-  board::ReportProgress("UnlockMotos", 1, m->unlock_motos);
-  board::ReportLeaderboard("leaderboard_unlocked_motorcycles", m->unlock_motos);
+  progress.unlock_motos += 1;
+  ReportProgress("UnlockMotos", 1, progress.unlock_motos);
+  ReportLeaderboard("leaderboard_unlocked_motorcycles", progress.unlock_motos);
 
   if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_NewMoto")) {
     std::string picture;
@@ -76,34 +80,34 @@ void ManagementMoto::ProgressAtMerge(const std::string& old_moto_sprite) {
     StartCoroutine(ShowPanelNewMoto(panel));
   }
 
-  if (!merge_free_box.empty()) m->free_box = merge_free_box;
-  if (!merge_rewarded_box.empty()) m->rewarded_box = merge_rewarded_box;
+  if (!merge_free_box.empty()) progress.free_box = merge_free_box;
+  if (!merge_rewarded_box.empty()) progress.rewarded_box = merge_rewarded_box;
 
   // In this order: a name in two lists ends with the later status.
   if (!merge_display.empty()) SetStatus(merge_display, 1);
   if (!merge_money.empty()) SetStatus(merge_money, 2);
   if (!merge_video.empty()) {
     SetStatus(merge_video, 3);
-    m->video_moto = merge_video;
+    catalogue.video_moto = merge_video;
   }
   if (!merge_screws.empty()) SetStatus(merge_screws, 4);
 
-  m->money_box = real_name;
-  m->SetPlayerPrefData();
+  progress.money_box = real_name;
+  SetPlayerPrefData(*game);
 
   if (!inventory) inventory = Inventory::Find();
   if (Inventory* board = inventory.get()) board->SetProgressBar(true);
 
-  if (links.refresh_moto_shop) links.refresh_moto_shop();
+  Hooks().shop().RefreshMotoShop();
 }
 
 void ManagementMoto::SetStatus(const std::string& merge_name, int status) {
-  ManagementApp* m = managementApp ? managementApp.get() : ManagementApp::Find();
-  if (!m) return;
+  GameState* game = RunningGame();
+  if (!game) return;
   std::string_view rest = merge_name;
   while (true) {
     const std::size_t comma = rest.find(',');
-    m->moto_status[std::string(rest.substr(0, comma)) + "Status"] = status;
+    game->catalogue.moto_status[std::string(rest.substr(0, comma)) + "Status"] = status;
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }

@@ -13,8 +13,8 @@
 
 namespace game {
 
-class ManagementApp;
 class Inventory;
+struct Economy;
 struct MotoModelData;
 
 class ManagementMoto final : public engine::Component {
@@ -36,7 +36,6 @@ class ManagementMoto final : public engine::Component {
   engine::Ref<engine::GameObject> moto_running;  // that copy
   bool meteorology_effect = false;               // the running copy is inside a weather zone
 
-  engine::Ref<ManagementApp> managementApp;
   engine::Ref<Inventory> inventory;
 
   /// Copies the model's values (template building).
@@ -44,7 +43,7 @@ class ManagementMoto final : public engine::Component {
 
   /// What this moto earns a second while it runs: per-second revenue × earning factor × speed
   /// factor, a units amount below 1000 losing its fraction.
-  FloatAmount MoneyPerSec(const ManagementApp& m) const;
+  FloatAmount MoneyPerSec(const Economy& economy) const;
 
   /// Run by a merge on the moto it has just made, with the picture of the merged model: the
   /// first merge into a model after the introduction discovers it (counters, the new-moto
@@ -58,7 +57,7 @@ class ManagementMoto final : public engine::Component {
   /// time), so the new-moto panel never opens on top of the level panel.
   engine::Routine ShowPanelNewMoto(engine::Ref<engine::GameObject> panel);
 
-  /// The game manager and the board script of "pista2", looked up when not known yet.
+  /// The board script of "pista2", looked up when not known yet.
   void OnEnable() override;
 };
 

@@ -5,8 +5,9 @@
 #include "board/board_calls.h"
 #include "board/inventory.h"
 #include "board/management_moto.h"
-#include "board/slot_tables.h"
-#include "core/management_app.h"
+#include "core/sound_switch.h"
+#include "core/state/game_state.h"
+#include "ui/effects.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/animator.h"
@@ -45,8 +46,8 @@ ManagementMoto* Movement::Moto() const { return gameObject()->GetComponent<Manag
 float Movement::CurrentSpeed() const {
   const ManagementMoto* moto = Moto();
   if (moto && moto->meteorology_effect) return kWeatherSpeed;
-  const ManagementApp* m = managementApp.get();
-  return m ? speed * m->turbo_factor * m->velocity_factor : speed;
+  const GameState* game = RunningGame();
+  return game ? speed * game->economy.turbo_factor * game->economy.velocity_factor : speed;
 }
 
 void Movement::Start() {
@@ -55,7 +56,6 @@ void Movement::Start() {
   moto_collider = gameObject()->GetComponent<engine::Collider2D>();
   end_line = engine::GameObject::Find("end_line");
   end_line_collider = end_line ? end_line->GetComponent<engine::Collider2D>() : nullptr;
-  managementApp = ManagementApp::Find();
   inventory = Inventory::Find();
   list_meteorology.clear();
   if (engine::GameObject* zones = engine::GameObject::Find("meteorology"))
@@ -76,9 +76,9 @@ void Movement::Start() {
     return;
   }
   const ManagementMoto* moto = Moto();
-  const ManagementApp* m = managementApp.get();
-  if (!moto || !m) return;
-  const SlotRun run = SlotRunEntries(*m, moto->slot_occupied);
+  const GameState* game = RunningGame();
+  if (!moto || !game) return;
+  const SlotRun run = SlotRunEntries(game->board, moto->slot_occupied);
   percentagePosition = run.percentage;
   gameObject()->SetPosition({run.position_x, run.position_y, 0});
   targetPosition = {run.target_x, run.target_y, 0};
@@ -89,8 +89,8 @@ void Movement::Update() {
   engine::GameObject* copy = gameObject();
   if (copy->destroyPending()) return;  // a run that was stopped this frame stores nothing more
   engine::PathCreator* path = roadLinePath2.get();
-  ManagementApp* m = managementApp.get();
-  if (!path || !m) return;
+  GameState* game = RunningGame();
+  if (!path || !game) return;
   const float frame_speed = CurrentSpeed();
 
   if (Same(copy->position(), targetPosition)) {
@@ -106,7 +106,7 @@ void Movement::Update() {
     ++next_set_position;
     if (const ManagementMoto* moto = Moto()) {
       const engine::Vec3 at = copy->position();
-      SetSlotRunEntries(*m, moto->slot_occupied, {at.x, at.y, targetPosition.x, targetPosition.y, percentagePosition});
+      SetSlotRunEntries(game->board, moto->slot_occupied, {at.x, at.y, targetPosition.x, targetPosition.y, percentagePosition});
     }
   }
 
@@ -143,23 +143,23 @@ void Movement::Orient(bool bend) {
 }
 
 void Movement::PayLap() {
-  ManagementApp* m = managementApp.get();
+  const GameState* game = RunningGame();
   ManagementMoto* moto = Moto();
-  if (!m || !moto) return;
-  if (end_line) board::PlayEffectSound(end_line->GetComponent<engine::AudioSource>(), true);
-  const float amount = moto->revenue_amount * m->earning_factor;
+  if (!game || !moto) return;
+  if (end_line) PlayEffectSound(end_line->GetComponent<engine::AudioSource>(), true);
+  const float amount = moto->revenue_amount * game->economy.earning_factor;
   if (Inventory* board = inventory.get()) board->AccumulateMoney(moto->revenue_letter, amount);
   const engine::Vec3 at = gameObject()->position();
   engine::GameObject* effect =
-      m->ShowParticle("Particle_Money_EndLine", end_line.get(), 0, 0, amount, moto->revenue_letter, at.x, at.y);
+      ShowParticle("Particle_Money_EndLine", end_line.get(), 0, 0, amount, moto->revenue_letter, at.x, at.y);
   const float shown = std::round(amount * 1000.0f) / 1000.0f;
-  m->ShowParticle("Popup_Text_Money", effect, 0, 0, shown, moto->revenue_letter, at.x, at.y);
+  ShowParticle("Popup_Text_Money", effect, 0, 0, shown, moto->revenue_letter, at.x, at.y);
 }
 
 void Movement::Weather() {
-  ManagementApp* m = managementApp.get();
+  const GameState* game = RunningGame();
   ManagementMoto* moto = Moto();
-  if (!m || !moto) return;
+  if (!game || !moto) return;
   auto* animator = gameObject()->GetComponent<engine::Animator>();
   auto leave = [&] {
     moto->meteorology_effect = false;
@@ -170,7 +170,7 @@ void Movement::Weather() {
     Orient(true);
     stay_meteorology_collider.reset();
   };
-  if (m->meteorology_name.empty()) {
+  if (game->timers.meteorology_name.empty()) {
     // The weather is over: a copy still slowed by a zone of it drives on at its own speed.
     if (moto->meteorology_effect) leave();
     return;

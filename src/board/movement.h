@@ -16,7 +16,6 @@
 
 namespace game {
 
-class ManagementApp;
 class Inventory;
 class ManagementMoto;
 
@@ -36,7 +35,6 @@ class Movement final : public engine::Component {
   std::vector<engine::Ref<engine::Collider2D>> list_meteorology;  // the weather zones
   engine::Ref<engine::Collider2D> stay_meteorology_collider;      // the zone the copy is in
   engine::Ref<engine::PathCreator> roadLinePath2;
-  engine::Ref<ManagementApp> managementApp;
   engine::Ref<Inventory> inventory;
 
   /// The speed of this frame: 0.5 inside a weather zone, else speed × turbo × speed factor.

@@ -4,7 +4,13 @@
 
 #include "board/board_calls.h"
 #include "board/start_line.h"
+#include "core/currencies.h"
 #include "core/number_text.h"
+#include "core/reports.h"
+#include "core/saved_game.h"
+#include "core/sound_switch.h"
+#include "core/state/game_state.h"
+#include "core/subsystem_hooks.h"
 #include "engine/audio/audio_source.h"
 #include "engine/fx/animator.h"
 #include "engine/fx/particle_system.h"
@@ -41,16 +47,14 @@ void NewLevel::Awake() {
 }
 
 void NewLevel::OnEnable() {
-  const ManagementLinks& links = ManagementApp::links();
-  if (links.show_banner) links.show_banner();
-  if (!managementApp) managementApp = ManagementApp::Find();
+  Hooks().ads().ShowBanner();
   if (!inventory) inventory = Inventory::Find();
-  ManagementApp* m = managementApp.get();
+  GameState* game = RunningGame();
   if (engine::GameObject* flash = celebration_flash.get()) {
     if (auto* sound = flash->GetComponentInChildren<engine::AudioSource>(true)) {
       // A flash inside the panel wakes after this script: it then sounds as it appears.
-      if (sound->isActiveAndEnabled()) board::PlayEffectSound(sound);
-      else sound->playOnAwake = board::SoundsOn();
+      if (sound->isActiveAndEnabled()) PlayEffectSound(sound);
+      else sound->playOnAwake = SoundsOn();
     }
   }
 
@@ -58,17 +62,17 @@ void NewLevel::OnEnable() {
   Show(image_line, false);
   Show(image_screw, false);
   Show(image_slot, false);
-  const int level = m ? m->level : 0;
+  const int level = game ? game->progress.level : 0;
   if (engine::Text* shown = text_level.get()) shown->SetText(FormatInt(level));
   const LevelRewards rewards = LevelRewardsFor(level);
-  if (m) {
+  if (game) {
     if (rewards.line) {
       Show(image_line, true);
       if (engine::GameObject* start_line = engine::GameObject::FindIncludingInactive("start_line"))
         if (auto* line = start_line->GetComponent<StartLine>()) line->NewLine(amount_line);
     }
     Show(image_screw, true);
-    m->AddScrews(amount_screw, false);  // the counter follows as the screws arrive
+    AddScrews(game->economy, amount_screw, false);  // the counter follows as the screws arrive
     if (rewards.slot) {
       Show(image_slot, true);
       if (Inventory* board = inventory.get()) board->NewSlot(amount_slot);
@@ -95,7 +99,7 @@ void NewLevel::OnEnable() {
     dialogue_active = true;
   }
 
-  if (m) board::SendProgressEvent("newLevel", *m);
+  if (game) SendProgressEvent("newLevel", *game);
 }
 
 engine::Routine NewLevel::ScheduleClose() {
@@ -104,13 +108,13 @@ engine::Routine NewLevel::ScheduleClose() {
 }
 
 void NewLevel::OnDisable() {
-  ManagementApp* m = managementApp.get();
-  if (!m) return;
+  GameState* game = RunningGame();
+  if (!game) return;
   if (engine::GameObject* flight = particle_screws.get()) {
     flight->SetActive(true);  // a flight that has landed may have put itself away
     if (auto* ps = flight->GetComponent<engine::ParticleSystem>()) ps->Play();
   }
-  m->SetPlayerPrefData();
+  SetPlayerPrefData(*game);
   if (dialogue_active) {
     dialogue_active = false;
     if (engine::GameObject* canvas = canvas_dialogue.get()) canvas->SetActive(true);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "board/inventory.h"
-#include "core/management_app.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -34,7 +33,6 @@ class NewLevel final : public engine::Component {
   bool dialogue_active = false;                       // this panel hid the dialogue canvas
   engine::Ref<engine::Text> text_level;               // the level reached, on the panel's star
 
-  engine::Ref<ManagementApp> managementApp;
   engine::Ref<Inventory> inventory;
 
   /// Routine: 2 s of real time, then the panel closes.

@@ -9,25 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/management_app.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
 namespace game {
-
-/// A guide step offered when the new-moto panel closes: its name, the discovered models it
-/// waits for and its dialogue panel.
-struct NewMotoGuideStep {
-  const char* step;
-  int unlocked;
-  const char* panel;
-};
-
-/// The step a closing offers: the first, in the panel's order (Menu, Meteorology, Mission,
-/// Roulette, Wheels, Screws), whose flag is 0 and whose threshold `unlock_motos` has reached;
-/// nullptr when none is due.
-const NewMotoGuideStep* DueNewMotoGuideStep(const ManagementApp& m);
 
 class NewMoto final : public engine::Component {
   TW_COMPONENT(NewMoto)
@@ -36,7 +22,6 @@ class NewMoto final : public engine::Component {
   engine::Ref<engine::GameObject> fireworks1, fireworks2, fireworks3;
   engine::Ref<engine::GameObject> button_leaderboard;
   engine::Ref<engine::GameObject> canvas_dialogue;    // the guide's "Canvas_DIALOGUE" (found by name when not set)
-  engine::Ref<ManagementApp> managementApp;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,11 +1,15 @@
 #include "board/sprint.h"
 
-#include "board/board_calls.h"
 #include "board/management_moto.h"
 #include "board/movement.h"
-#include "core/management_app.h"
+#include "core/reports.h"
+#include "core/sound_switch.h"
+#include "core/state/game_state.h"
+#include "guide/lessons.h"
+#include "ui/touch_on_ui.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/fx/animator.h"
 #include "engine/fx/particle_system.h"
 
@@ -16,20 +20,20 @@ constexpr float kSprintFactor = 1.5f;
 constexpr double kSprintSeconds = 3;  // real time
 }  // namespace
 
-void Sprint::Start() {
-  if (!managementApp) managementApp = ManagementApp::Find();
-  StartCoroutine(SprintSpeed());
-}
+void Sprint::Start() { StartCoroutine(SprintSpeed()); }
 
 engine::Routine Sprint::SprintSpeed() {
   engine::GameObject* copy = gameObject();
   auto* movement = copy->GetComponent<Movement>();
   auto* animator = copy->GetComponent<engine::Animator>();
   if (!movement) co_return;
-  auto turbo = [this] { return managementApp && managementApp->turbo_factor != 1; };
+  auto turbo = [] {
+    const GameState* game = RunningGame();
+    return game && game->economy.turbo_factor != 1;
+  };
   speed = movement->speed;
   movement->speed = speed * kSprintFactor;
-  board::PlayEffectSound(copy->GetComponent<engine::AudioSource>(), true);
+  PlayEffectSound(copy->GetComponent<engine::AudioSource>(), true);
   if (auto* dust = copy->GetComponent<engine::ParticleSystem>()) dust->Play(false);
   if (animator) animator->speed = turbo() ? 5.0f : 3.0f;
 
@@ -39,25 +43,21 @@ engine::Routine Sprint::SprintSpeed() {
   speed = 0;
   if (animator) animator->speed = turbo() ? 4.0f : 2.0f;
   // The sprint lesson: until the player has sprinted once, every finished sprint invites a tap.
-  ManagementApp* m = managementApp.get();
-  if (m && m->GuideFlag("GuideSprint2") == 0 && m->GuideFlag("GuideMenu") == 0 && m->GuideFlag("GuideWelcome") == 1)
-    if (!movement->pointer_hand) movement->pointer_hand = board::NewPointerHand(copy->position());
+  if (const GameState* game = RunningGame(); game && !movement->pointer_hand)
+    movement->pointer_hand = SprintLessonInvite(game->guide_flags, copy->position());
 }
 
 void Sprint::OnPointerUp() {
-  ManagementApp* m = managementApp.get();
-  if (!m || m->CheckTouchOnUI() || speed != 0) return;
+  GameState* game = RunningGame();
+  if (!game || CheckTouchOnUI() || speed != 0) return;
   if (const auto* moto = gameObject()->GetComponent<ManagementMoto>(); moto && moto->meteorology_effect) return;
   StartCoroutine(SprintSpeed());
-  m->sprints_done += 1;
-  board::ReportProgress("SprintMotos", 1, 0);
-  board::ReportLeaderboard("leaderboard_sprinted_motorcycles", m->sprints_done);
-  m->DelayPointer();
+  game->progress.sprints_done += 1;
+  ReportProgress("SprintMotos", 1, 0);
+  ReportLeaderboard("leaderboard_sprinted_motorcycles", game->progress.sprints_done);
+  DelayPointer(game->timers, game->guide_flags, engine::GameTime().time);
   DropPointerHand();
-  if (m->GuideFlag("GuideSprint2") == 0) {
-    m->guide["GuideSprint2"] = 1;
-    board::HideDialogue("Panel_Dialogue_Sprint");
-  }
+  SprintLessonDone(game->guide_flags);
 }
 
 void Sprint::DropPointerHand() {

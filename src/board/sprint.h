@@ -8,13 +8,11 @@
 
 namespace game {
 
-class ManagementApp;
 
 class Sprint final : public engine::Component {
   TW_COMPONENT(Sprint)
  public:
   float speed = 0;  // 0 while no sprint runs; during one, the copy's base speed
-  engine::Ref<ManagementApp> managementApp;
 
   /// Routine: 1.5 × speed with its sound, effect and faster animation for 3 s of real time.
   engine::Routine SprintSpeed();

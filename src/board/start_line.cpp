@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "board/slot_tables.h"
-#include "core/management_app.h"
+#include "core/state/game_state.h"
 #include "core/number_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -30,25 +29,25 @@ void StartLine::OnEnable() {
         engine::Vec3 screen = camera->WorldToScreenPoint(gameObject()->position());
         rect->SetScreenPosition({screen.x, screen.y * 1.32f});
       }
-  ManagementApp* m = ManagementApp::Find();
-  if (!m) return;
+  const GameState* game = RunningGame();
+  if (!game) return;
   // Both counts are made again from the tables, so enabling the line a second time does not
   // count its lines and motos twice.
   total_arrows = 0;
   running_motos = 0;
-  for (int n = 1; n <= ManagementApp::max_lines; ++n) {
+  for (int n = 1; n <= BoardTables::max_lines; ++n) {
     engine::GameObject* arrow = gameObject()->FindChild("start_line_" + FormatInt(n));
     if (!arrow) continue;
     if (auto* picture = arrow->GetComponent<engine::SpriteRenderer>()) picture->sprite = arrow_void;
-    if (LineStatus(*m, n) == 1) {
+    if (LineStatus(game->board, n) == 1) {
       arrow->SetActive(true);
       ++total_arrows;
     } else {
       arrow->SetActive(false);
     }
   }
-  for (int k = 1; k <= ManagementApp::max_slots; ++k)
-    if (SlotMotoRunning(*m, k) == 1 && running_motos < total_arrows) Put();
+  for (int k = 1; k <= BoardTables::max_slots; ++k)
+    if (SlotMotoRunning(game->board, k) == 1 && running_motos < total_arrows) Put();
   UpdateText();
 }
 
@@ -73,13 +72,13 @@ void StartLine::Take() {
 }
 
 void StartLine::NewLine(int amount) {
-  ManagementApp* m = ManagementApp::Find();
-  amount = std::clamp(amount, 0, ManagementApp::max_lines - total_arrows);
+  GameState* game = RunningGame();
+  amount = std::clamp(amount, 0, BoardTables::max_lines - total_arrows);
   for (int i = 1; i <= amount; ++i) {
     const int n = total_arrows + i;
     if (engine::GameObject* arrow = engine::GameObject::FindIncludingInactive("start_line_" + FormatInt(n)))
       arrow->SetActive(true);
-    if (m) m->line_status[LineKey(n)] = 1;
+    if (game) SetLineStatus(game->board, n, 1);
   }
   total_arrows += amount;
   UpdateText();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "core/management_app.h"
+#include "core/state/catalogue_tables.h"
+#include "core/state/economy.h"
+#include "core/state/guide_flags.h"
+#include "core/state/rewards.h"
 #include "core/number_text.h"
 #include "engine/core/log.h"
 
@@ -57,72 +60,61 @@ std::vector<std::string> GuideList() {
 
 std::vector<std::string> FidelityDayList() { return {"Day1", "Day2", "Day3", "Day4", "Day5", "Day6", "Day7"}; }
 
-// ---- ManagementApp: the tables built from the catalogue ------------------------------------------
+// ---- the game's tables built from the catalogue ----------------------------------------------------
 
-void ManagementApp::FillMotoCatalogue() {
-  list_motos = CatalogueMotoNames();
-  moto_defaults.clear();
+void FillMotoCatalogue(CatalogueTables& c) {
+  c.list_motos = CatalogueMotoNames();
+  c.moto_defaults.clear();
   for (const auto& m : Catalogue()) {
     const std::string name(m.name);
-    moto_defaults[name + "Status"] = FormatInt(m.status);
-    moto_defaults[name + "Letter"] = std::string(m.letter);
-    moto_defaults[name + "Price"] = std::string(m.price);
-    moto_defaults[name + "Screws"] = FormatInt(m.screws);
+    c.moto_defaults[name + "Status"] = FormatInt(m.status);
+    c.moto_defaults[name + "Letter"] = std::string(m.letter);
+    c.moto_defaults[name + "Price"] = std::string(m.price);
+    c.moto_defaults[name + "Screws"] = FormatInt(m.screws);
   }
 }
 
-std::string ManagementApp::CompleteMotoTables() {
-  if (list_motos.empty()) FillMotoCatalogue();
-  auto default_of = [&](const std::string& key) -> std::string {
-    auto it = moto_defaults.find(key);
-    return it == moto_defaults.end() ? std::string() : it->second;
-  };
-  video_moto = "Moto1";
+std::string CompleteMotoTables(CatalogueTables& c) {
+  if (c.list_motos.empty()) FillMotoCatalogue(c);
+  auto default_of = [&](const std::string& key) { return ValueOr(c.moto_defaults, key, std::string()); };
+  c.video_moto = "Moto1";
   std::string highest;
-  for (const std::string& name : list_motos) {
+  for (const std::string& name : c.list_motos) {
     const std::string status_key = name + "Status";
-    if (auto it = moto_status.find(status_key); it != moto_status.end()) {
+    if (auto it = c.moto_status.find(status_key); it != c.moto_status.end()) {
       if (it->second != 0) highest = name;
     } else {
-      moto_status[status_key] = ParseInt(default_of(status_key)).value_or(0);
+      c.moto_status[status_key] = ParseInt(default_of(status_key)).value_or(0);
     }
     const std::string letter_key = name + "Letter";
-    if (!moto_letter.count(letter_key)) moto_letter[letter_key] = default_of(letter_key);
+    if (!c.moto_letter.count(letter_key)) c.moto_letter[letter_key] = default_of(letter_key);
     const std::string price_key = name + "Price";
-    if (!moto_price.count(price_key)) moto_price[price_key] = ParseFloat(default_of(price_key)).value_or(0.0f);
+    if (!c.moto_price.count(price_key)) c.moto_price[price_key] = ParseFloat(default_of(price_key)).value_or(0.0f);
     // Screws prices always come from the catalogue, whatever a record held.
-    moto_screws[name + "Screws"] = ParseInt(default_of(name + "Screws")).value_or(0);
-    if (moto_status[status_key] == 3) video_moto = name;
+    c.moto_screws[name + "Screws"] = ParseInt(default_of(name + "Screws")).value_or(0);
+    if (c.moto_status[status_key] == 3) c.video_moto = name;
   }
   return highest;
 }
 
-void ManagementApp::CompleteEquipment() {
-  list_equipment = EquipmentList();
+void CompleteEquipment(CatalogueTables& c, Economy& e) {
+  c.list_equipment = EquipmentList();
   // Older saves with the top speed or earning upgrade kept a factor of 1.9; those upgrades give
   // 1.5 and 2.5. Only entries the saved record held count here (the missing ones come below).
-  auto held = [&](const char* key) {
-    auto it = equipment.find(key);
-    return it != equipment.end() && it->second == 1;
-  };
-  if (held("EquipmentSpeed9") && velocity_factor == 1.9f) velocity_factor = 1.5f;
-  if (held("EquipmentEarning9") && earning_factor == 1.9f) earning_factor = 2.5f;
-  for (const std::string& entry : list_equipment) equipment.try_emplace("Equipment" + entry, 0);
+  auto held = [&](const char* key) { return ValueOr(e.equipment, key, 0) == 1; };
+  if (held("EquipmentSpeed9") && e.velocity_factor == 1.9f) e.velocity_factor = 1.5f;
+  if (held("EquipmentEarning9") && e.earning_factor == 1.9f) e.earning_factor = 2.5f;
+  for (const std::string& entry : c.list_equipment) e.equipment.try_emplace("Equipment" + entry, 0);
 }
 
-void ManagementApp::CompleteGuide() {
-  list_guide = GuideList();
-  for (const std::string& key : list_guide) guide.try_emplace("Guide" + key, 0);
+void CompleteGuide(GuideFlags& g) {
+  g.list_guide = GuideList();
+  for (const std::string& key : g.list_guide) g.guide.try_emplace("Guide" + key, 0);
 }
 
-void ManagementApp::CompleteFidelityDays() {
-  list_fidelitydays = FidelityDayList();
-  for (const std::string& day : list_fidelitydays) fidelity_reward_status.try_emplace("Fidelity" + day, 0);
-}
-
-int ManagementApp::GuideFlag(std::string_view key) const {
-  auto it = guide.find(key);
-  return it == guide.end() ? 0 : it->second;
+void CompleteFidelityDays(CatalogueTables& c, Rewards& r) {
+  c.list_fidelitydays = FidelityDayList();
+  for (const std::string& day : c.list_fidelitydays) r.fidelity_reward_status.try_emplace("Fidelity" + day, 0);
 }
 
 }  // namespace game

@@ -35,4 +35,24 @@ std::vector<std::string> GuideList();
 /// "Day1" .. "Day7".
 std::vector<std::string> FidelityDayList();
 
+// ---- the game's tables built from the catalogue ----------------------------------------------------
+
+struct CatalogueTables;
+struct Economy;
+struct GuideFlags;
+struct Rewards;
+
+/// `list_motos` and the catalogue defaults `moto_defaults`.
+void FillMotoCatalogue(CatalogueTables& catalogue);
+/// Completes the moto tables from the defaults after the moto record was read, chooses
+/// `video_moto` and returns the highest model whose saved status was not 0 ("" when none).
+std::string CompleteMotoTables(CatalogueTables& catalogue);
+/// `list_equipment`; missing entries of `equipment` become 0, after the equipment repair of older
+/// saves (which may change a factor).
+void CompleteEquipment(CatalogueTables& catalogue, Economy& economy);
+/// `list_guide`; missing guide keys become 0.
+void CompleteGuide(GuideFlags& guide);
+/// `list_fidelitydays`; missing "Fidelity" + day entries become 0.
+void CompleteFidelityDays(CatalogueTables& catalogue, Rewards& rewards);
+
 }  // namespace game

@@ -7,12 +7,22 @@
 #include <tuple>
 
 #include "core/management_app.h"
+
+#include "core/catalogue.h"
+#include "core/level.h"
+#include "core/money.h"
 #include "core/number_text.h"
+#include "core/reports.h"
+#include "core/saved_game.h"
+#include "core/screen_fit.h"
+#include "core/state/app_statics.h"
+#include "core/state/services_statics.h"
+#include "core/store_links.h"
+#include "core/subsystem_hooks.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/ui.h"
-#include "services/services_script_statics.h"
 
 namespace game {
 
@@ -60,20 +70,21 @@ void EnableScript(std::string_view object, std::string_view type) {
 
 }  // namespace
 
-ManagementAppStatics& ManagementApp::statics() {
-  return engine::Runtime::Current().Statics<ManagementAppStatics>();
+ManagementApp* ManagementApp::Running() {
+  ManagementApp* manager = AppStatics().manager.get();
+  return manager && manager->gameObject()->activeInHierarchy() ? manager : nullptr;
 }
 
-ManagementApp* ManagementApp::Find() {
-  engine::GameObject* g = engine::GameObject::Find("pista2");
-  return g ? g->GetComponent<ManagementApp>() : nullptr;
+GameState* RunningGame() {
+  ManagementApp* manager = ManagementApp::Running();
+  return manager ? &manager->state : nullptr;
 }
 
 // ---- before the first scene ---------------------------------------------------------------------
 
 void ManagementApp::BeforeFirstSceneLoad(engine::Runtime& runtime) {
   engine::Runtime::MakeCurrent(&runtime);
-  ManagementAppStatics& s = statics();
+  ManagementAppStatics& s = AppStatics();
   if (s.before_first_scene_done) return;
   s.before_first_scene_done = true;
   engine::Log("Before first Scene loaded");
@@ -105,109 +116,107 @@ void ManagementApp::BeforeFirstSceneLoad(engine::Runtime& runtime) {
 
 void ManagementApp::Awake() {
   engine::Log("awake management");
-  if (!engine::Runtime::Current().device().network_reachable) airplane_started = true;
+  AppStatics().manager = this;
+  if (!engine::Runtime::Current().device().network_reachable) state.airplane_started = true;
 }
 
 // ---- scene start --------------------------------------------------------------------------------
 
 void ManagementApp::Start() {
   engine::Runtime& runtime = engine::Runtime::Current();
-  ManagementAppStatics& s = statics();
-  ManagementLinks& link = s.links;
+  ManagementAppStatics& s = AppStatics();
+  SubsystemHooks& hooks = Hooks();
+  GameState& g = state;
   const engine::UtcTime now = runtime.Now();
 
   // 1. banner
   engine::Log("start management");
-  if (link.show_banner) link.show_banner();
+  hooks.ads().ShowBanner();
   // 2. screen elements over their world positions
   PlaceScreenElements();
   // 3. catalogue
-  FillMotoCatalogue();
+  FillMotoCatalogue(g.catalogue);
   // 4. which copy of the saved game: the device's records or the cloud's
   const std::array<std::string, 4> records = ChooseSavedGame();
   // 5. motos, with the catalogue for what the record lacks, then the repair of older saves
-  ReadPrefsMoto(records[0]);
-  const std::string highest = CompleteMotoTables();
-  RepairMotoStatus(highest);
+  ReadPrefsMoto(g, records[0]);
+  const std::string highest = CompleteMotoTables(g.catalogue);
+  RepairMotoStatus(g, highest);
   // 6. slots and lines
-  ReadPrefsSlot(records[1]);
+  ReadPrefsSlot(g, records[1]);
   // 7. the board from the slot tables, then the progress bar
-  if (link.set_up_board) link.set_up_board(*this);
+  hooks.board().SetUpBoard(g);
   // 8. money
   ReadPrefsMoney(records[2]);
   DisplayMoney();
   // 9. everything else
-  ReadPrefsOthers(records[3], now);
+  ReadPrefsOthers(g, records[3], now);
   // 10. income of the running motos
-  SetMoneyPerSec();
+  SetMoneyPerSec(g.economy);
   // 11. equipment
-  const float velocity_read = velocity_factor, earning_read = earning_factor;
-  CompleteEquipment();
+  const float velocity_read = g.economy.velocity_factor, earning_read = g.economy.earning_factor;
+  CompleteEquipment(g.catalogue, g.economy);
   // The repair of older saves may change a factor the income was just built with; built with the
   // old one, a moto taken off the track later would leave part of its rate behind.
-  if (velocity_factor != velocity_read || earning_factor != earning_read) SetMoneyPerSec();
-  DisplayEarning();
-  DisplaySpeed();
-  DisplayDiscount();
+  if (g.economy.velocity_factor != velocity_read || g.economy.earning_factor != earning_read) SetMoneyPerSec(g.economy);
+  DisplayEarning(g.economy);
+  DisplaySpeed(g.economy);
+  DisplayDiscount(g.economy);
   // 12. guide
-  CompleteGuide();
+  CompleteGuide(g.guide_flags);
   // 13. turbo time left from the last run
-  if (turbo_time > 0 && link.apply_turbo_time) link.apply_turbo_time(turbo_time);
+  if (g.economy.turbo_time > 0) hooks.turbo().ApplyTurboTime(g.economy.turbo_time);
   // 14. screws and wheels
-  SetUiText("display_screws", FormatInt(screws_save));
-  SetUiText("display_wheels", FormatInt(wheels_save));
+  SetUiText("display_screws", FormatInt(g.economy.screws_save));
+  SetUiText("display_wheels", FormatInt(g.economy.wheels_save));
   // 15. daily-reward days
-  CompleteFidelityDays();
-  loaded_ = true;
+  CompleteFidelityDays(g.catalogue, g.rewards);
+  g.loaded = true;
   // 16. a new day moves the daily rewards on (only online)
   AdvanceDailyRewards(now);
   // 17.
-  if (link.SetFidelityAlert) link.SetFidelityAlert(*this);
+  hooks.events().SetFidelityAlert(g);
   // 18. offline earnings
   OfferOfflineEarnings();
   // 19.
-  DisplayLevel();
-  if (link.SetFlagAlert) link.SetFlagAlert(*this);
+  DisplayLevel(g.progress);
+  hooks.events().SetFlagAlert(g);
   // 20. a new day gives the prize wheel its videos again (online or not)
-  if (Later(DateOf(now), StoredDate(last_connection_date))) {
+  if (Later(DateOf(now), StoredDate(g.rewards.last_connection_date))) {
     engine::Log("nuevo día");
-    roulette_pending_videos = 3;
+    g.rewards.roulette_pending_videos = 3;
   }
-  if (link.SetRouletteAlert) link.SetRouletteAlert(*this);
+  hooks.events().SetRouletteAlert(g);
   // 21. scores
-  if (level > 0) ReportStartScores();
+  if (g.progress.level > 0) ReportAllScores(g);
   // 22. today becomes the last connection (only online)
-  if (!airplane_started) last_connection_date = FormatDate(DateOf(now));
-  engine::Log("new last_connection_date: " + last_connection_date.value_or(""));
+  if (!g.airplane_started) g.rewards.last_connection_date = FormatDate(DateOf(now));
+  engine::Log("new last_connection_date: " + g.rewards.last_connection_date.value_or(""));
   // 23. controls the guide has not introduced yet
   HideWhatTheGuideHasNotIntroduced();
   // 24.
   EnableStartScripts();
   // 25.
   runtime.analytics().Send("gameStart", {{"language", runtime.device().system_language},
-                                         {"level", static_cast<double>(level)},
-                                         {"motos", static_cast<double>(unlock_motos)},
-                                         {"merge", merges_done},
-                                         {"videos", videos_seen}});
+                                         {"level", static_cast<double>(g.progress.level)},
+                                         {"motos", static_cast<double>(g.progress.unlock_motos)},
+                                         {"merge", g.progress.merges_done},
+                                         {"videos", g.progress.videos_seen}});
   // 26. the introduction on a first run, else the merge lesson's boxes and the music
-  if (GuideFlag("GuideWelcome") != 0) {
-    if (GuideFlag("GuideMerge") == 0 && GuideFlag("GuideWelcome") == 1 && link.allocate) {
-      for (int i = 0; i < 2; ++i) link.allocate("Moto1", "Box5", "", 0, false, false);
-    }
-    if (airplane_started)
+  const GuideFlags& flags = g.guide_flags;
+  if (flags.Flag("GuideWelcome") != 0) {
+    if (flags.Flag("GuideMerge") == 0 && flags.Flag("GuideWelcome") == 1)
+      for (int i = 0; i < 2; ++i) hooks.board().Allocate("Moto1", "Box5", "", 0, false, false);
+    if (g.airplane_started)
       if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Connection")) panel->SetActive(true);
-    StartMusic(s.settings_music == 0 || turbo_time > 0);
+    StartMusic(s.settings_music == 0 || g.economy.turbo_time > 0);
   } else {
     if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Animated")) {
       panel->SetActive(true);
       if (engine::GameObject* parent = panel->parent()) parent->SetActive(true);
     }
     StartMusic(s.settings_music == 0);
-    if (link.attach_animated_init) {
-      link.attach_animated_init(*gameObject());
-    } else {
-      StartWithoutIntroduction();
-    }
+    if (!hooks.panels().AttachAnimatedInit(*gameObject())) StartWithoutIntroduction();
   }
 }
 
@@ -217,10 +226,8 @@ void ManagementApp::StartWithoutIntroduction() {
   // waits for a demonstration that never comes.
   engine::Log("no animated introduction in this build: the guide starts at once");
   if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Animated")) panel->SetActive(false);
-  guide["GuideWelcome"] = 1;
-  const ManagementLinks& link = statics().links;
-  if (link.allocate)
-    for (int i = 0; i < 2; ++i) link.allocate("Moto1", "Box5", "", 0, false, false);
+  state.guide_flags.Set("GuideWelcome", 1);
+  for (int i = 0; i < 2; ++i) Hooks().board().Allocate("Moto1", "Box5", "", 0, false, false);
   if (!engine::Runtime::Current().device().network_reachable)
     if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Connection")) panel->SetActive(true);
 }
@@ -243,7 +250,7 @@ void ManagementApp::PlaceScreenElements() {
 }
 
 std::array<std::string, 4> ManagementApp::ChooseSavedGame() {
-  ManagementAppStatics& s = statics();
+  ManagementAppStatics& s = AppStatics();
   engine::Log("begin reading local playerprefs");
   engine::Log("playerpref_data:" + s.playerpref_data);
   SaveSourceChoice choice = ChooseSaveSource(s.playerpref_data, s.play_time);
@@ -261,62 +268,39 @@ std::array<std::string, 4> ManagementApp::ChooseSavedGame() {
 
 void ManagementApp::AdvanceDailyRewards(engine::UtcTime now) {
   const CalendarDate today = DateOf(now);
-  const CalendarDate stored = StoredDate(last_connection_date);
+  const CalendarDate stored = StoredDate(state.rewards.last_connection_date);
   engine::Log("today: " + FormatDate(today));
   engine::Log("last_connection_date: " + FormatDate(stored));
-  if (airplane_started || !Later(today, stored)) return;
+  if (state.airplane_started || !Later(today, stored)) return;
   engine::Log("nuevo día consecutivo");
-  for (const std::string& day : list_fidelitydays) {
-    int& state = fidelity_reward_status["Fidelity" + day];
-    if (state == 0) {
-      state = 1;
+  for (const std::string& day : state.catalogue.list_fidelitydays) {
+    int& day_state = state.rewards.fidelity_reward_status["Fidelity" + day];
+    if (day_state == 0) {
+      day_state = 1;
       break;
     }
   }
 }
 
 void ManagementApp::OfferOfflineEarnings() {
-  if (airplane_started || total_minutes <= min_minutes_bonification) return;
-  const ManagementLinks& link = links();
-  if (!link.board_motos) return;
-  const std::vector<BoardMotoEarning> motos = link.board_motos();
+  if (state.airplane_started || state.rewards.total_minutes <= Rewards::min_minutes_bonification) return;
+  const std::vector<BoardMotoEarning> motos = Hooks().board().BoardMotos();
   if (std::none_of(motos.begin(), motos.end(), [](const BoardMotoEarning& m) { return m.running; })) return;
   engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Bonification");
   if (!panel) return;
-  if (link.set_bonification_minutes)
-    link.set_bonification_minutes(*panel, std::min(total_minutes, max_minutes_bonification));
+  Hooks().panels().SetBonificationMinutes(*panel, std::min(state.rewards.total_minutes, Rewards::max_minutes_bonification));
   panel->SetActive(true);
 }
 
-void ManagementApp::ReportStartScores() {
-  const ManagementAppStatics& s = statics();
-  if (!s.links.report_score || !s.build_config) return;
-  const std::array<std::pair<std::string_view, std::int64_t>, 7> scores = {{
-      {"leaderboard_unlocked_motorcycles", unlock_motos},
-      {"leaderboard_levels", level},
-      {"leaderboard_mergers_made", static_cast<std::int64_t>(merges_done)},
-      {"leaderboard_smashed_insects", static_cast<std::int64_t>(smashed_insects)},
-      {"leaderboard_sprinted_motorcycles", static_cast<std::int64_t>(sprints_done)},
-      {"leaderboard_watched_videos", static_cast<std::int64_t>(videos_seen)},
-      {"leaderboard_total_screws_obtained", static_cast<std::int64_t>(screws_save_total)},
-  }};
-  for (const auto& [board, score] : scores) {
-    try {
-      s.links.report_score(score, s.build_config->GetString("games_services.leaderboards." + std::string(board)));
-    } catch (const engine::BuildConfigError& e) {
-      engine::Log(e.what());
-    }
-  }
-}
-
 void ManagementApp::HideWhatTheGuideHasNotIntroduced() {
-  if (GuideFlag("GuideStore") == 0) Deactivate("Button_Shop");
-  if (GuideFlag("GuideLastBuyed") == 0) Deactivate("Button_LastBuyed");
-  if (GuideFlag("GuideWheels") == 0) Deactivate("Box_wheels");
-  if (GuideFlag("GuideScrews") == 0) DisableButton("Box_screws");
-  if (GuideFlag("GuideTurbo") == 0) Deactivate("Button_Turbo");
-  if (GuideFlag("GuideMenu") == 0) DisableButton("Box_level");
-  if (GuideFlag("GuideGarbage") == 0) Deactivate("garbage");
+  const GuideFlags& flags = state.guide_flags;
+  if (flags.Flag("GuideStore") == 0) Deactivate("Button_Shop");
+  if (flags.Flag("GuideLastBuyed") == 0) Deactivate("Button_LastBuyed");
+  if (flags.Flag("GuideWheels") == 0) Deactivate("Box_wheels");
+  if (flags.Flag("GuideScrews") == 0) DisableButton("Box_screws");
+  if (flags.Flag("GuideTurbo") == 0) Deactivate("Button_Turbo");
+  if (flags.Flag("GuideMenu") == 0) DisableButton("Box_level");
+  if (flags.Flag("GuideGarbage") == 0) Deactivate("garbage");
 }
 
 void ManagementApp::EnableStartScripts() {
@@ -338,30 +322,30 @@ void ManagementApp::StartMusic(bool mute) {
 
 void ManagementApp::OnApplicationPause(bool paused) {
   engine::Log("OnApplicationPause: " + FormatBool(paused));
-  if (paused) SetPlayerPrefData();
+  if (paused) SetPlayerPrefData(state);
 }
 
 void ManagementApp::OnApplicationQuit() {
   engine::Log("OnApplicationQuit: the application quits");
-  SetPlayerPrefData();
+  SetPlayerPrefData(state);
 }
 
 void ManagementApp::RestartGame(bool save) {
   engine::Runtime& runtime = engine::Runtime::Current();
-  ManagementAppStatics& s = statics();
+  ManagementAppStatics& s = AppStatics();
   engine::Log("restart game");
-  if (save && GuideFlag("GuideWelcome") == 1) {
-    total_minutes = MinutesSincePreviousNewYear(runtime.Now());
+  if (save && state.guide_flags.Flag("GuideWelcome") == 1) {
+    state.rewards.total_minutes = MinutesSincePreviousNewYear(runtime.Now());
     s.play_time += runtime.time().time;
-    SetPlayerPrefData();
+    SetPlayerPrefData(state);
   }
   s.final_letters = LetterSequence();
   s.money_letters = LetterMoney();
   s.money_letters_total = LetterMoney();
   s.money_persec_letters = LetterMoney();
-  loaded_ = false;
-  if (s.links.clear_board) s.links.clear_board();
-  if (s.links.reset_turbo_time) s.links.reset_turbo_time();
+  state.loaded = false;
+  Hooks().board().ClearBoard();
+  Hooks().turbo().ResetTurboTime();
   runtime.scenes().LoadScene("Loading");
 }
 

@@ -1,31 +1,23 @@
-// The saved game: five '|'-separated records of name:value items in the secure settings store
-// ("moto", "slot", "money", "others", "services"), joined by '#' into the cloud copy.
-//
-// Reading never trusts a record: an item without ':', a number that does not parse, a value the
-// game cannot hold (a status outside its codes, a letter outside the letter sequence, a moto
-// name outside the catalogue) is skipped with a log line, and the rest of the record loads.
+#include "core/saved_game.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 
-#include "core/catalogue.h"
-#include "core/management_app.h"
 #include "core/number_text.h"
+#include "core/saved_records.h"
+#include "core/subsystem_hooks.h"
+#include "core/state/app_statics.h"
+#include "core/state/game_state.h"
+#include "core/state/services_statics.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "services/services_script_statics.h"
 
 namespace game {
 
 namespace {
-
-/// The letter sequence every record written by the game uses.
-const LetterSequence& StandardLetters() {
-  static const LetterSequence sequence = LetterSequence::NewGame();
-  return sequence;
-}
 
 /// At most 60 characters of a piece of a record, for log lines.
 std::string Excerpt(std::string_view text) {
@@ -47,38 +39,60 @@ void AddFirst(Table& table, std::string_view record, const RecordItem& item, Val
   if (!table.emplace(std::string(item.name), std::move(value)).second) LogSkipped(record, item, "repeated item");
 }
 
-std::optional<float> FiniteFloat(std::string_view text) {
-  auto v = ParseFloat(text);
-  if (!v || !std::isfinite(*v)) return std::nullopt;
-  return v;
-}
-
 std::optional<double> FiniteDouble(std::string_view text) {
   auto v = ParseDouble(text);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
 
-std::optional<int> IntIn(std::string_view text, int low, int high) {
-  auto v = ParseInt(text);
-  if (!v || *v < low || *v > high) return std::nullopt;
-  return v;
+/// The entry `key` of a table as it is written; a missing entry is written as nothing ("") or 0.
+std::string Lookup(const TableRef& table, const std::string& key) {
+  return std::visit(
+      [&](const auto* t) -> std::string {
+        using Value = typename std::remove_pointer_t<decltype(t)>::mapped_type;
+        auto it = t->find(key);
+        if constexpr (std::is_same_v<Value, std::string>) return it == t->end() ? std::string() : it->second;
+        else if constexpr (std::is_same_v<Value, float>) return FormatFloat(it == t->end() ? 0.0f : it->second);
+        else return FormatInt(it == t->end() ? 0 : it->second);
+      },
+      table);
 }
 
-/// "Slot" + k + field.
-std::string SlotKey(int k, std::string_view field) { return "Slot" + FormatInt(k) + std::string(field); }
-std::string LineKey(int n) { return "Line" + FormatInt(n) + "Status"; }
+/// Reads an item into a table: the value goes in under the item's name unless the table holds
+/// it already.
+void ReadIntoTable(const TableRef& table, ItemFormat format, std::string_view record, const RecordItem& item,
+                   engine::UtcTime now) {
+  std::visit(
+      [&](auto* t) {
+        typename std::remove_pointer_t<decltype(t)>::mapped_type value{};
+        if (auto why = ReadItem(format, &value, item.value, now)) LogSkipped(record, item, *why);
+        else AddFirst(*t, record, item, std::move(value));
+      },
+      table);
+}
 
-template <class Table>
-std::string Lookup(const Table& table, const std::string& key) {
-  auto it = table.find(key);
-  if constexpr (std::is_same_v<typename Table::mapped_type, std::string>) {
-    return it == table.end() ? std::string() : it->second;
-  } else if constexpr (std::is_same_v<typename Table::mapped_type, float>) {
-    return FormatFloat(it == table.end() ? 0.0f : it->second);
-  } else {
-    return FormatInt(it == table.end() ? 0 : it->second);
-  }
+/// Fills `key` with a new-game value unless the table holds it; true when it was missing.
+bool Complete(const TableRef& table, const std::string& key, const NewGameValue& value) {
+  return std::visit(
+      [&](auto* t) {
+        using Value = typename std::remove_pointer_t<decltype(t)>::mapped_type;
+        Value v{};
+        if constexpr (std::is_same_v<Value, std::string>) {
+          if (std::holds_alternative<const char*>(value)) v = std::get<const char*>(value);
+        } else {
+          std::visit(
+              [&](const auto& n) {
+                if constexpr (std::is_arithmetic_v<std::decay_t<decltype(n)>>) v = static_cast<Value>(n);
+              },
+              value);
+        }
+        return t->try_emplace(key, std::move(v)).second;
+      },
+      table);
+}
+
+SavedTarget TargetOf(GameState* game) {
+  return {game, &AppStatics(), &ServicesScriptStatics::Current()};
 }
 
 /// Appends "name:value|".
@@ -203,34 +217,31 @@ SaveSourceChoice ChooseSaveSource(std::string_view playerpref_data, double devic
 
 // ---- writing ------------------------------------------------------------------------------------------
 
-std::string ManagementApp::BuildPrefsMoto() const {
+std::string BuildPrefsMoto(const GameState& game) {
+  GameState& g = const_cast<GameState&>(game);  // the table accessors only read here
   std::string out;
-  for (const std::string& name : list_motos) {
-    Item(out, name + "Status", Lookup(moto_status, name + "Status"));
-    Item(out, name + "Letter", Lookup(moto_letter, name + "Letter"));
-    Item(out, name + "Price", Lookup(moto_price, name + "Price"));
-  }
+  for (const std::string& name : game.catalogue.list_motos)
+    for (const MotoItem& item : MotoItems()) {
+      const std::string key = name + std::string(item.field);
+      Item(out, key, Lookup(item.table(g), key));
+    }
   return Finish(std::move(out));
 }
 
-std::string ManagementApp::BuildPrefsSlot() const {
+std::string BuildPrefsSlot(const GameState& game) {
+  GameState& g = const_cast<GameState&>(game);  // the table accessors only read here
   std::string out;
-  for (int i = 1; i <= max_slots; ++i) {
-    Item(out, SlotKey(i, "Status"), Lookup(slot_status, SlotKey(i, "Status")));
-    Item(out, SlotKey(i, "Moto"), Lookup(slot_moto, SlotKey(i, "Moto")));
-    Item(out, SlotKey(i, "MotoRunning"), Lookup(slot_moto_running, SlotKey(i, "MotoRunning")));
-    Item(out, SlotKey(i, "MotoPositionX"), Lookup(slot_moto_position_x, SlotKey(i, "MotoPositionX")));
-    Item(out, SlotKey(i, "MotoPositionY"), Lookup(slot_moto_position_y, SlotKey(i, "MotoPositionY")));
-    Item(out, SlotKey(i, "MotoTargetPositionX"), Lookup(slot_moto_target_position_x, SlotKey(i, "MotoTargetPositionX")));
-    Item(out, SlotKey(i, "MotoTargetPositionY"), Lookup(slot_moto_target_position_y, SlotKey(i, "MotoTargetPositionY")));
-    Item(out, SlotKey(i, "MotoPercentage"), Lookup(slot_moto_percentage, SlotKey(i, "MotoPercentage")));
-  }
-  for (int j = 1; j <= max_lines; ++j) Item(out, LineKey(j), Lookup(line_status, LineKey(j)));
+  for (int k = 1; k <= BoardTables::max_slots; ++k)
+    for (const SlotItem& item : SlotItems()) {
+      const std::string key = SlotKey(k, item.field);
+      Item(out, key, Lookup(item.table(g), key));
+    }
+  for (int n = 1; n <= BoardTables::max_lines; ++n) Item(out, LineKey(n), Lookup(&g.board.line_status, LineKey(n)));
   return Finish(std::move(out));
 }
 
-std::string ManagementApp::BuildPrefsMoney() const {
-  const ManagementAppStatics& s = statics();
+std::string BuildPrefsMoney() {
+  const ManagementAppStatics& s = AppStatics();
   std::string out;
   out.reserve(s.final_letters.size() * 40);
   for (std::size_t i = 0; i < s.final_letters.size(); ++i)
@@ -240,191 +251,123 @@ std::string ManagementApp::BuildPrefsMoney() const {
   return Finish(std::move(out));
 }
 
-std::string ManagementApp::BuildPrefsOthers() const {
-  const ManagementAppStatics& s = statics();
+std::string BuildPrefsOthers(const GameState& game) {
+  GameState& g = const_cast<GameState&>(game);  // the member accessors only read here
+  const SavedTarget target = TargetOf(&g);
+  const engine::UtcTime now = engine::Runtime::Current().Now();
   std::string out;
-  Item(out, "VelocityFactor", FormatFloat(velocity_factor));
-  Item(out, "EarningFactor", FormatFloat(earning_factor));
-  Item(out, "DiscountFactor", FormatFloat(discount_factor));
-  Item(out, "TotalMinutes", FormatInt(MinutesSincePreviousNewYear(engine::Runtime::Current().Now())));
-  Item(out, "TurboFactor", FormatFloat(turbo_factor));
-  Item(out, "TurboTime", FormatFloat(turbo_time));
-  Item(out, "ScrewsSave", FormatInt(screws_save));
-  Item(out, "ScrewsSaveTotal", FormatDouble(screws_save_total));
-  Item(out, "WheelsSave", FormatInt(wheels_save));
-  Item(out, "WheelsSaveTotal", FormatDouble(wheels_save_total));
-  Item(out, "LastBuyed", last_buyed);
-  Item(out, "Level", FormatInt(level));
-  Item(out, "LevelProgress", FormatFloat(level_progress));
-  Item(out, "SettingsMusic", FormatInt(s.settings_music));
-  Item(out, "SettingsSounds", FormatInt(s.settings_sounds));
-  Item(out, "UnlockMotos", FormatInt(unlock_motos));
-  Item(out, "MergesDone", FormatDouble(merges_done));
-  Item(out, "VideosSeen", FormatDouble(videos_seen));
-  Item(out, "SmashedInsects", FormatDouble(smashed_insects));
-  Item(out, "SprintsDone", FormatDouble(sprints_done));
-  Item(out, "FreeBox", free_box);
-  Item(out, "RewardedBox", rewarded_box);
-  Item(out, "MoneyBox", money_box);
-  Item(out, "MissionUnlock", FormatInt(mission_unlock));
-  Item(out, "MissionMerge", FormatInt(mission_merge));
-  Item(out, "MissionSmash", FormatInt(mission_smash));
-  Item(out, "MissionWatch", FormatInt(mission_watch));
-  Item(out, "ExchangeLine1", FormatBool(exchange_line1));
-  Item(out, "ExchangeLine2", FormatBool(exchange_line2));
-  Item(out, "ExchangeSlot1", FormatBool(exchange_slot1));
-  Item(out, "ExchangeSlot2", FormatBool(exchange_slot2));
-  Item(out, "ExchangeSlot3", FormatBool(exchange_slot3));
-  Item(out, "RoulettePendingVideos", FormatInt(roulette_pending_videos));
-  Item(out, "LastConnectionDate", last_connection_date.value_or(""));
-  for (const std::string& day : list_fidelitydays)
-    Item(out, "Fidelity" + day, Lookup(fidelity_reward_status, "Fidelity" + day));
-  for (const std::string& entry : list_equipment)
-    Item(out, "Equipment" + entry, Lookup(equipment, "Equipment" + entry));
-  for (const std::string& key : list_guide) Item(out, "Guide" + key, Lookup(guide, "Guide" + key));
+  for (const SavedItem& item : OthersItems()) Item(out, item.name, WriteItem(item.format, item.member(target), now));
+  for (const SavedFamily& family : OthersFamilies()) {
+    IntTable& table = family.table(g);
+    for (const std::string& entry : family.entries(game)) {
+      const std::string key = std::string(family.prefix) + entry;
+      Item(out, key, Lookup(&table, key));
+    }
+  }
   return Finish(std::move(out));
 }
 
-std::string ManagementApp::BuildPrefsServices() {
-  const ManagementAppStatics& s = statics();
+std::string BuildPrefsServices() {
+  const SavedTarget target = TargetOf(nullptr);
+  const engine::UtcTime now = engine::Runtime::Current().Now();
   std::string out;
-  Item(out, "ServicesAllow", FormatBool(ServicesScriptStatics::Current().services_allow));
-  Item(out, "PlayTime", FormatDouble(s.play_time));
-  Item(out, "Ads", FormatBool(s.ads));
+  for (const SavedItem& item : ServicesItems()) Item(out, item.name, WriteItem(item.format, item.member(target), now));
   return Finish(std::move(out));
 }
 
 namespace {
 std::string Store(std::string_view key, std::string record) {
-  if (auto& prefs = ManagementApp::statics().prefs) prefs->SetString(key, record);
+  if (auto& prefs = AppStatics().prefs) prefs->SetString(key, record);
   return record;
 }
 }  // namespace
 
-std::string ManagementApp::SetPrefsMoto() { return Store("moto", BuildPrefsMoto()); }
-std::string ManagementApp::SetPrefsSlot() { return Store("slot", BuildPrefsSlot()); }
-std::string ManagementApp::SetPrefsMoney() { return Store("money", BuildPrefsMoney()); }
-std::string ManagementApp::SetPrefsOthers() { return Store("others", BuildPrefsOthers()); }
-std::string ManagementApp::SetPrefsServices() { return Store("services", BuildPrefsServices()); }
+std::string SetPrefsMoto(const GameState& game) { return Store("moto", BuildPrefsMoto(game)); }
+std::string SetPrefsSlot(const GameState& game) { return Store("slot", BuildPrefsSlot(game)); }
+std::string SetPrefsMoney() { return Store("money", BuildPrefsMoney()); }
+std::string SetPrefsOthers(const GameState& game) { return Store("others", BuildPrefsOthers(game)); }
+std::string SetPrefsServices() { return Store("services", BuildPrefsServices()); }
 
-void ManagementApp::SetPlayerPrefData() {
+void SetPlayerPrefData(GameState& game) {
   engine::Runtime& runtime = engine::Runtime::Current();
-  ManagementAppStatics& s = statics();
+  ManagementAppStatics& s = AppStatics();
   ServicesScriptStatics& services = ServicesScriptStatics::Current();
   engine::Log("SetPlayerPrefData");
-  if (GuideFlag("GuideWelcome") == 1 && !services.services_is_running) {
-    if (!loaded_ || !s.prefs) {
+  if (game.guide_flags.Flag("GuideWelcome") == 1 && !services.services_is_running) {
+    if (!game.loaded || !s.prefs) {
       // A restart cleared the tables (or the store never opened): writing now would replace the
       // saved game with empty records.
       engine::Log("nothing saved: the game is not loaded");
     } else {
       services.services_is_running = true;
       engine::Log("setting player prefs");
-      total_minutes = MinutesSincePreviousNewYear(runtime.Now());
+      game.rewards.total_minutes = MinutesSincePreviousNewYear(runtime.Now());
       s.play_time += runtime.time().time;
-      std::string joined = SetPrefsMoto();
-      joined += '#' + SetPrefsSlot();
+      std::string joined = SetPrefsMoto(game);
+      joined += '#' + SetPrefsSlot(game);
       joined += '#' + SetPrefsMoney();
-      joined += '#' + SetPrefsOthers();
+      joined += '#' + SetPrefsOthers(game);
       joined += '#' + SetPrefsServices();
       s.playerpref_data = std::move(joined);
       engine::Log(s.prefs->Save() ? "PlayerPrefs saved to disk" : "PlayerPrefs could not be saved to disk");
-      if (services.services_run == 2 || !s.links.open_save) {
-        services.services_is_running = false;
-      } else {
-        s.links.open_save(true);  // clears services_is_running when the cloud write ends
-      }
+      if (services.services_run == 2) services.services_is_running = false;
+      else Hooks().games().OpenSave(true);  // clears services_is_running when the cloud write ends
     }
   }
+  const Progress& p = game.progress;
   runtime.analytics().Send("gameQuit", {{"language", runtime.device().system_language},
-                                        {"level", static_cast<double>(level)},
-                                        {"motos", static_cast<double>(unlock_motos)},
-                                        {"merge", merges_done},
-                                        {"videos", videos_seen},
+                                        {"level", static_cast<double>(p.level)},
+                                        {"motos", static_cast<double>(p.unlock_motos)},
+                                        {"merge", p.merges_done},
+                                        {"videos", p.videos_seen},
                                         {"time_elapsed", static_cast<double>(static_cast<float>(runtime.time().timeSinceLevelLoad()))}});
 }
 
 // ---- reading ------------------------------------------------------------------------------------------
 
-void ManagementApp::ReadPrefsMoto(std::string_view record) {
+void ReadPrefsMoto(GameState& game, std::string_view record) {
   if (record.empty()) return;
+  const engine::UtcTime now = engine::Runtime::Current().Now();
   for (const RecordItem& item : SplitRecord(record, "moto")) {
     auto parts = MatchItemName(item.name);
     if (!parts) continue;
-    if (parts->field == "Status") {
-      if (auto v = IntIn(item.value, 0, 4)) AddFirst(moto_status, "moto", item, *v);
-      else LogSkipped("moto", item, "not a status 0..4");
-    } else if (parts->field == "Letter") {
-      if (StandardLetters().Contains(item.value)) AddFirst(moto_letter, "moto", item, std::string(item.value));
-      else LogSkipped("moto", item, "not a letter of the letter sequence");
-    } else if (parts->field == "Price") {
-      auto v = FiniteFloat(item.value);
-      if (v && *v >= 0) AddFirst(moto_price, "moto", item, *v);
-      else LogSkipped("moto", item, "not a price");
-    }
+    for (const MotoItem& row : MotoItems())
+      if (parts->field == row.field) ReadIntoTable(row.table(game), row.format, "moto", item, now);
   }
 }
 
-void ManagementApp::ReadPrefsSlot(std::string_view record) {
+void ReadPrefsSlot(GameState& game, std::string_view record) {
+  const engine::UtcTime now = engine::Runtime::Current().Now();
+  BoardTables& board = game.board;
   for (const RecordItem& item : record.empty() ? std::vector<RecordItem>{} : SplitRecord(record, "slot")) {
     auto parts = MatchItemName(item.name);
     if (!parts) continue;
-    auto add_float = [&](FloatTable& table) {
-      if (auto v = FiniteFloat(item.value)) AddFirst(table, "slot", item, *v);
-      else LogSkipped("slot", item, "not a number");
-    };
-    auto add_flag = [&](IntTable& table) {
-      if (auto v = IntIn(item.value, 0, 1)) AddFirst(table, "slot", item, *v);
-      else LogSkipped("slot", item, "not 0 or 1");
-    };
     if (parts->word == "Line") {
-      add_flag(line_status);
-    } else if (parts->field == "Status") {
-      add_flag(slot_status);
-    } else if (parts->field == "Moto") {
-      if (item.value.empty() || IsCatalogueMoto(item.value)) AddFirst(slot_moto, "slot", item, std::string(item.value));
-      else LogSkipped("slot", item, "not a moto of the catalogue");
-    } else if (parts->field == "MotoRunning") {
-      add_flag(slot_moto_running);
-    } else if (parts->field == "MotoPositionX") {
-      add_float(slot_moto_position_x);
-    } else if (parts->field == "MotoPositionY") {
-      add_float(slot_moto_position_y);
-    } else if (parts->field == "MotoTargetPositionX") {
-      add_float(slot_moto_target_position_x);
-    } else if (parts->field == "MotoTargetPositionY") {
-      add_float(slot_moto_target_position_y);
-    } else if (parts->field == "MotoPercentage") {
-      add_float(slot_moto_percentage);
+      ReadIntoTable(&board.line_status, ItemFormat::kFlag, "slot", item, now);
+      continue;
     }
+    for (const SlotItem& row : SlotItems())
+      if (parts->field == row.field) ReadIntoTable(row.table(game), row.format, "slot", item, now);
   }
   // The new-game tables; a record that lacks entries gets the new-game values for those.
   int completed = 0;
-  auto complete = [&](auto& table, const std::string& key, auto value) {
-    if (table.try_emplace(key, value).second) ++completed;
-  };
-  for (int i = 1; i <= max_slots; ++i) {
-    complete(slot_status, SlotKey(i, "Status"), i <= min_slots ? 1 : 0);
-    complete(slot_moto, SlotKey(i, "Moto"), std::string());
-    complete(slot_moto_running, SlotKey(i, "MotoRunning"), 0);
-    complete(slot_moto_position_x, SlotKey(i, "MotoPositionX"), 0.0f);
-    complete(slot_moto_position_y, SlotKey(i, "MotoPositionY"), 0.0f);
-    complete(slot_moto_target_position_x, SlotKey(i, "MotoTargetPositionX"), 0.0f);
-    complete(slot_moto_target_position_y, SlotKey(i, "MotoTargetPositionY"), 0.0f);
-    complete(slot_moto_percentage, SlotKey(i, "MotoPercentage"), 0.0f);
+  for (int k = 1; k <= BoardTables::max_slots; ++k) {
+    for (const SlotItem& row : SlotItems())
+      if (Complete(row.table(game), SlotKey(k, row.field), row.new_game(k))) ++completed;
     // A running flag without a moto on the slot has nothing to run.
-    if (slot_moto_running[SlotKey(i, "MotoRunning")] == 1 && slot_moto[SlotKey(i, "Moto")].empty()) {
-      engine::Log("saved record \"slot\": slot " + FormatInt(i) + " runs no moto; running flag cleared");
-      slot_moto_running[SlotKey(i, "MotoRunning")] = 0;
+    if (SlotMotoRunning(board, k) == 1 && SlotMoto(board, k).empty()) {
+      engine::Log("saved record \"slot\": slot " + FormatInt(k) + " runs no moto; running flag cleared");
+      SetSlotMotoRunning(board, k, 0);
     }
   }
-  for (int j = 1; j <= max_lines; ++j) complete(line_status, LineKey(j), j <= min_lines ? 1 : 0);
+  for (int n = 1; n <= BoardTables::max_lines; ++n)
+    if (Complete(&board.line_status, LineKey(n), LineNewGame(n))) ++completed;
   if (!record.empty() && completed > 0)
     engine::Log("saved record \"slot\": " + FormatInt(completed) + " missing entries take their new-game values");
 }
 
-void ManagementApp::ReadPrefsMoney(std::string_view record) {
-  ManagementAppStatics& s = statics();
+void ReadPrefsMoney(std::string_view record) {
+  ManagementAppStatics& s = AppStatics();
   if (!record.empty()) {
     // Digits are placed by their suffix in the game's letter sequence, so a record that lacks a
     // letter or lists them in another order still means what its suffixes say.
@@ -476,110 +419,45 @@ void ManagementApp::ReadPrefsMoney(std::string_view record) {
   s.StartNewGame();
 }
 
-void ManagementApp::ReadPrefsOthers(std::string_view record, engine::UtcTime now) {
-  if (record.empty()) return;
-  ManagementAppStatics& s = statics();
-  for (const RecordItem& item : SplitRecord(record, "others")) {
-    const std::string_view name = item.name;
-    auto bad = [&](std::string_view why) { LogSkipped("others", item, why); };
-    auto set_int = [&](int& field) {
-      if (auto v = ParseInt(item.value)) field = *v;
-      else bad("not a whole number");
-    };
-    auto set_flag = [&](int& field) {
-      if (auto v = IntIn(item.value, 0, 1)) field = *v;
-      else bad("not 0 or 1");
-    };
-    auto set_float = [&](float& field) {
-      if (auto v = FiniteFloat(item.value)) field = *v;
-      else bad("not a number");
-    };
-    auto set_double = [&](double& field) {
-      if (auto v = FiniteDouble(item.value)) field = *v;
-      else bad("not a number");
-    };
-    auto set_bool = [&](bool& field) {
-      if (auto v = ParseBool(item.value)) field = *v;
-      else bad("not True or False");
-    };
-    auto set_moto = [&](std::string& field) {
-      if (IsCatalogueMoto(item.value)) field = std::string(item.value);
-      else bad("not a moto of the catalogue");
-    };
-    auto add_int = [&](IntTable& table) {
-      if (auto v = ParseInt(item.value)) AddFirst(table, "others", item, *v);
-      else bad("not a whole number");
-    };
+namespace {
 
-    if (StartsWith(name, "Equipment")) add_int(equipment);
-    else if (StartsWith(name, "Guide")) add_int(guide);
-    else if (StartsWith(name, "FidelityDay")) add_int(fidelity_reward_status);
-    else if (name == "VelocityFactor") set_float(velocity_factor);
-    else if (name == "EarningFactor") set_float(earning_factor);
-    else if (name == "DiscountFactor") set_float(discount_factor);
-    else if (name == "TotalMinutes") {
-      if (auto saved = ParseInt(item.value)) {
-        total_minutes = MinutesSinceSave(*saved, now);
-        engine::Log("minuts since last init: " + FormatInt(total_minutes));
-      } else {
-        bad("not a whole number");
+/// Reads the items of `record` named in `items` (and, with `game`, the families of "others").
+void ReadItems(std::string_view record_name, std::string_view record, const std::vector<SavedItem>& items,
+               const SavedTarget& target, engine::UtcTime now) {
+  for (const RecordItem& item : SplitRecord(record, record_name)) {
+    if (target.game && record_name == "others") {
+      bool in_family = false;
+      for (const SavedFamily& family : OthersFamilies()) {
+        if (!StartsWith(item.name, family.read_prefix)) continue;
+        ReadIntoTable(&family.table(*target.game), ItemFormat::kInt, record_name, item, now);
+        in_family = true;
+        break;
       }
+      if (in_family) continue;
     }
-    else if (name == "TurboFactor") set_float(turbo_factor);
-    else if (name == "TurboTime") set_float(turbo_time);
-    else if (name == "ScrewsSave") set_int(screws_save);
-    else if (name == "ScrewsSaveTotal") set_double(screws_save_total);
-    else if (name == "WheelsSave") set_int(wheels_save);
-    else if (name == "WheelsSaveTotal") set_double(wheels_save_total);
-    else if (name == "LastBuyed") set_moto(last_buyed);
-    else if (name == "Level") set_int(level);
-    else if (name == "LevelProgress") set_float(level_progress);
-    else if (name == "SettingsMusic") set_flag(s.settings_music);
-    else if (name == "SettingsSounds") set_flag(s.settings_sounds);
-    else if (name == "UnlockMotos") set_int(unlock_motos);
-    else if (name == "MergesDone") set_double(merges_done);
-    else if (name == "VideosSeen") set_double(videos_seen);
-    else if (name == "SmashedInsects") set_double(smashed_insects);
-    else if (name == "SprintsDone") set_double(sprints_done);
-    // A box content set by the status repair stays.
-    else if (name == "FreeBox") { if (free_box == "Moto1") set_moto(free_box); }
-    else if (name == "RewardedBox") { if (rewarded_box == "Moto1") set_moto(rewarded_box); }
-    else if (name == "MoneyBox") { if (money_box == "Moto1") set_moto(money_box); }
-    else if (name == "MissionUnlock") set_int(mission_unlock);
-    else if (name == "MissionMerge") set_int(mission_merge);
-    else if (name == "MissionSmash") set_int(mission_smash);
-    else if (name == "MissionWatch") set_int(mission_watch);
-    else if (name == "ExchangeLine1") set_bool(exchange_line1);
-    else if (name == "ExchangeLine2") set_bool(exchange_line2);
-    else if (name == "ExchangeSlot1") set_bool(exchange_slot1);
-    else if (name == "ExchangeSlot2") set_bool(exchange_slot2);
-    else if (name == "ExchangeSlot3") set_bool(exchange_slot3);
-    else if (name == "RoulettePendingVideos") set_int(roulette_pending_videos);
-    else if (name == "LastConnectionDate") {
-      // An offline first start saves no date: it stays absent.
-      if (item.value.empty()) last_connection_date.reset();
-      else if (auto date = ParseDate(item.value)) last_connection_date = FormatDate(*date);
-      else bad("not a date MM/dd/yyyy");
+    for (const SavedItem& row : items) {
+      if (row.name != item.name) continue;
+      const MemberRef member = row.member(target);
+      // A box content set by the status repair of an older save stays.
+      if (row.format == ItemFormat::kBox && *std::get<std::string*>(member) != std::get<const char*>(row.new_game)) break;
+      if (auto why = ReadItem(row.format, member, item.value, now)) LogSkipped(record_name, item, *why);
+      else if (row.format == ItemFormat::kMinutes)
+        engine::Log("minuts since last init: " + FormatInt(*std::get<int*>(member)));
+      break;
     }
   }
 }
 
-void ManagementApp::ReadPrefsServices(std::string_view record) {
+}  // namespace
+
+void ReadPrefsOthers(GameState& game, std::string_view record, engine::UtcTime now) {
   if (record.empty()) return;
-  ManagementAppStatics& s = statics();
-  ServicesScriptStatics& services = ServicesScriptStatics::Current();
-  for (const RecordItem& item : SplitRecord(record, "services")) {
-    if (item.name == "ServicesAllow") {
-      if (auto v = ParseBool(item.value)) services.services_allow = *v;
-      else LogSkipped("services", item, "not True or False");
-    } else if (item.name == "PlayTime") {
-      if (auto v = FiniteDouble(item.value)) s.play_time = *v;
-      else LogSkipped("services", item, "not a number");
-    } else if (item.name == "Ads") {
-      if (auto v = ParseBool(item.value)) s.ads = *v;
-      else LogSkipped("services", item, "not True or False");
-    }
-  }
+  ReadItems("others", record, OthersItems(), TargetOf(&game), now);
+}
+
+void ReadPrefsServices(std::string_view record) {
+  if (record.empty()) return;
+  ReadItems("services", record, ServicesItems(), TargetOf(nullptr), engine::Runtime::Current().Now());
 }
 
 // ---- the status repair of older saves ---------------------------------------------------------------
@@ -612,13 +490,13 @@ const std::vector<StatusRepair>& StatusRepairs() {
 }
 }  // namespace
 
-void ManagementApp::RepairMotoStatus(std::string_view highest) {
+void RepairMotoStatus(GameState& game, std::string_view highest) {
   for (const StatusRepair& repair : StatusRepairs()) {
     if (repair.highest != highest) continue;
-    free_box = std::string(repair.free_box);
-    rewarded_box = std::string(repair.rewarded_box);
-    money_box = std::string(repair.money_box);
-    for (const auto& [moto, status] : repair.statuses) moto_status[std::string(moto) + "Status"] = status;
+    game.progress.free_box = std::string(repair.free_box);
+    game.progress.rewarded_box = std::string(repair.rewarded_box);
+    game.progress.money_box = std::string(repair.money_box);
+    for (const auto& [moto, status] : repair.statuses) game.catalogue.moto_status[std::string(moto) + "Status"] = status;
     return;
   }
 }

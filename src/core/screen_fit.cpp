@@ -1,12 +1,12 @@
-// The equipment factor labels, and the two helpers that fit the screen's layout to phones
-// taller than 16:9.
+#include "core/screen_fit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/management_app.h"
+#include "core/state/economy.h"
 #include "core/number_text.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
@@ -68,15 +68,15 @@ void ShowFactor(std::string_view label, float factor, bool plus) {
 
 }  // namespace
 
-void ManagementApp::DisplayEarning() { ShowFactor("display_earning", earning_factor, true); }
-void ManagementApp::DisplaySpeed() { ShowFactor("display_speed", velocity_factor, true); }
-void ManagementApp::DisplayDiscount() { ShowFactor("display_discount", discount_factor, false); }
+void DisplayEarning(const Economy& economy) { ShowFactor("display_earning", economy.earning_factor, true); }
+void DisplaySpeed(const Economy& economy) { ShowFactor("display_speed", economy.velocity_factor, true); }
+void DisplayDiscount(const Economy& economy) { ShowFactor("display_discount", economy.discount_factor, false); }
 
-void ManagementApp::TransformScale(engine::GameObject& target) {
+void TransformScale(engine::GameObject& target) {
   target.SetLocalScale({(kSixteenNinths - ScreenShape()) * 0.5f + 1.f, 1, 0});
 }
 
-void ManagementApp::TransformPosition(engine::GameObject& target) {
+void TransformPosition(engine::GameObject& target) {
   const engine::Vec3 p = target.position();
   target.SetPosition({kSixteenNinths - ScreenShape() + p.x, p.y, 0});
 }

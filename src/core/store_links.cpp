@@ -1,8 +1,9 @@
-// Which store installed the game, and the link to its product page for the rating panel.
+#include "core/store_links.h"
+
 #include <array>
 #include <utility>
 
-#include "core/management_app.h"
+#include "core/state/app_statics.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
@@ -61,13 +62,13 @@ std::string StoreRatingLink(const engine::BuildConfig& config, std::string_view 
   return link;
 }
 
-std::string ManagementApp::GetInstallerName() {
+std::string GetInstallerName() {
   return InstallerNameFor(engine::Runtime::Current().device().installer_package);
 }
 
-void ManagementApp::RateUs() {
+void RateUs() {
   engine::Runtime& runtime = engine::Runtime::Current();
-  ManagementAppStatics& s = statics();
+  ManagementAppStatics& s = AppStatics();
   if (!s.build_config) {
     engine::Log("RateUs: no build configuration");
     return;

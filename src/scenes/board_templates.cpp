@@ -3,13 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "board/board_links.h"
 #include "board/drag_drop.h"
 #include "board/management_box.h"
 #include "board/management_moto.h"
 #include "board/moto_data.h"
 #include "board/movement.h"
-#include "core/management_app.h"
 #include "core/number_text.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
@@ -178,8 +176,6 @@ void RegisterBoardTemplates(engine::Runtime& runtime) {
     Register(resources, "Motos/" + model.name, [model](GameObject& root) { BuildMoto(root, model); });
   for (int n = 1; n <= 6; ++n) Register(resources, "Boxes/Box" + FormatInt(n), [n](GameObject& root) { BuildBox(root, n); });
   Register(resources, "Icons/PointerHand", BuildPointerHand);
-
-  InstallBoardLinks(runtime.Statics<ManagementAppStatics>().links);
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/management_app.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
 #include "scenes/effect_templates.h"
@@ -120,7 +119,8 @@ void BuildCounters() {
   Receiver(kScrewsReceiver, receivers, "display_screws", true);
   Receiver(kPanelMoneyReceiver, receivers, "Box_money", false);
 
-  if (ManagementApp* manager = ManagementApp::Find()) ConnectEffects(*manager);
+  if (GameObject* manager = GameObject::Find("pista2"))
+    if (auto* effects = manager->GetComponent<ParticleEffects>()) ConnectEffects(*effects);
 }
 
 }  // namespace game

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/management_app.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/resources.h"
 #include "engine/core/runtime.h"
@@ -429,7 +428,7 @@ void RegisterEffectTemplates(engine::Resources& resources) {
       resources.RegisterTemplate(std::string("Effects/") + entry.name, entry.build);
 }
 
-void ConnectEffects(ManagementApp& m) {
+void ConnectEffects(ParticleEffects& m) {
   m.popup_text_money = Template("Popup_Text_Money");
   m.particle_money_endline = Template("Particle_Money_EndLine");
   m.particle_money_display = Template("Particle_Money_Display");

@@ -1,6 +1,6 @@
 // The effect templates of the game ("Effects/Particle_Money_Display", "Effects/Popup_Text_Money",
-// ...: every effect the game manager's ShowParticle plays, the level stars, and the reward
-// flights that the panels hold), and the game manager's references to them.
+// ...: every effect ShowParticle plays, the level stars, and the reward flights that the panels
+// hold), and the references of ParticleEffects to them.
 #pragma once
 
 #include "engine/core/game_object.h"
@@ -12,15 +12,15 @@ class Resources;
 
 namespace game {
 
-class ManagementApp;
+class ParticleEffects;
 
 /// Registers every effect template under "Effects/" + its name. Once per process.
 void RegisterEffectTemplates(engine::Resources& resources);
 
-/// Points the game manager's template references (`popup_text_money`, `particle_level`, ...)
-/// at the templates and its two receivers at the scene objects "particle_money_collision" and
+/// Points the template references of `effects` (`popup_text_money`, `particle_level`, ...) at the
+/// templates and its two receivers at the scene objects "particle_money_collision" and
 /// "particle_level_collision" (found also when inactive).
-void ConnectEffects(ManagementApp& manager);
+void ConnectEffects(ParticleEffects& effects);
 
 /// A panel's reward flight under `parent` at `anchored` (canvas units from the parent's centre):
 /// kind "screws" gives the scene object "Particle_Screws" flying to the screws counter (it counts

@@ -1,6 +1,8 @@
 #include "scenes/feedback_commands.h"
 
-#include "core/management_app.h"
+#include "core/currencies.h"
+#include "core/money.h"
+#include "core/state/game_state.h"
 #include "core/number_text.h"
 #include "engine/fx/particle_system.h"
 #include "engine/ui/ui.h"
@@ -11,7 +13,7 @@ namespace game {
 
 namespace {
 
-std::optional<std::string> ShowNamedEffect(ManagementApp& m, const std::vector<std::string>& w) {
+std::optional<std::string> ShowNamedEffect(const std::vector<std::string>& w) {
   engine::GameObject* reference = nullptr;
   int amount = 0, less_amount = 1;
   float revenue = 0, x = 0, y = 0;
@@ -42,7 +44,7 @@ std::optional<std::string> ShowNamedEffect(ManagementApp& m, const std::vector<s
       return "effect: unknown setting \"" + key + "\"";
     }
   }
-  m.ShowParticle(w[1], reference, amount, less_amount, revenue, letter, x, y);
+  ShowParticle(w[1], reference, amount, less_amount, revenue, letter, x, y);
   return "";
 }
 
@@ -51,8 +53,8 @@ std::optional<std::string> ShowNamedEffect(ManagementApp& m, const std::vector<s
 std::optional<std::string> RunFeedbackCommand(const std::vector<std::string>& w) {
   if (w.empty() || w[0] != "effect") return std::nullopt;
   if (w.size() < 2) return "effect needs an effect name, screws N or pay AMOUNT LETTER";
-  ManagementApp* m = ManagementApp::Find();
-  if (!m) return "effect: no game manager in the scene";
+  GameState* game = RunningGame();
+  if (!game) return "effect: no game manager in the scene";
 
   if (w[1] == "screws") {
     std::optional<int> n = w.size() == 3 ? ParseInt(w[2]) : std::nullopt;
@@ -62,7 +64,7 @@ std::optional<std::string> RunFeedbackCommand(const std::vector<std::string>& w)
     if (!flight) return "effect screws: no screws flight template";
     // Made for this one reward: it goes when its particles are gone.
     flight->GetComponent<engine::ParticleSystem>()->stopAction = engine::StopAction::Destroy;
-    m->AddScrews(*n, false);
+    AddScrews(game->economy, *n, false);
     PlayRewardFlight(*flight, *n);
     return "";
   }
@@ -71,11 +73,11 @@ std::optional<std::string> RunFeedbackCommand(const std::vector<std::string>& w)
     if (!amount) return "effect pay needs AMOUNT LETTER";
     AddTable add;
     add.Add(w[3], *amount);
-    if (!m->AddMoney(add, false)) return "effect pay: the money job refused " + w[2] + " " + w[3];
-    m->ShowParticle("Particle_Money_Display", nullptr, 0, 1, 0, "", 0, 0);
+    if (!AddMoney(add, false)) return "effect pay: the money job refused " + w[2] + " " + w[3];
+    ShowParticle("Particle_Money_Display", nullptr, 0, 1, 0, "", 0, 0);
     return "";
   }
-  return ShowNamedEffect(*m, w);
+  return ShowNamedEffect(w);
 }
 
 }  // namespace game

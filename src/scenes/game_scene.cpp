@@ -1,6 +1,8 @@
 #include "scenes/game_scene.h"
 
 #include "core/management_app.h"
+#include "events/frame_step.h"
+#include "guide/pointer_hands.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -10,6 +12,7 @@
 #include "scenes/hud.h"
 #include "scenes/progression_panels.h"
 #include "scenes/shop_scene.h"
+#include "ui/effects.h"
 
 namespace game {
 
@@ -38,8 +41,13 @@ void BuildGameScene() {
   music->loop = true;
   music->set_volume(0.6f);
 
-  // The game manager; the board script joins it on the same object.
-  engine::GameObject::Create("pista2")->AddComponent<ManagementApp>();
+  // The game manager with its frame step, effect templates and pointer hands; the board script
+  // joins them on the same object.
+  engine::GameObject* manager = engine::GameObject::Create("pista2");
+  manager->AddComponent<ManagementApp>();
+  manager->AddComponent<FrameStep>();
+  manager->AddComponent<ParticleEffects>();
+  manager->AddComponent<PointerHands>();
 
   // The main screen's interface (counters, progress bar, buttons), then the panels above it.
   BuildHud();

@@ -5,7 +5,7 @@
 
 #include "board/new_level.h"
 #include "board/new_moto.h"
-#include "core/management_app.h"
+#include "core/subsystem_hooks.h"
 #include "engine/audio/audio_source.h"
 #include "engine/fx/animation.h"
 #include "engine/fx/particle_system.h"
@@ -193,9 +193,7 @@ void BuildNewMotoPanel(GameObject* canvas) {
                                         "UI/button_round");
   ui::Picture("Image_NewMoto_Leaderboard_Icon", leaderboard->gameObject(), {kCentre, {0, 4}, {90, 90}}, "Icons/podium")
       ->raycastTarget = false;
-  leaderboard->onClick.AddListener([] {
-    if (const auto& show = ManagementApp::links().show_leaderboards) show();
-  });
+  leaderboard->onClick.AddListener([] { Hooks().games().ShowLeaderboards(); });
 
   GameObject* flash = Flash(panel, "Image_NewMoto_Flash", "new_moto", true);
 

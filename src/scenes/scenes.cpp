@@ -13,6 +13,7 @@
 #include "scenes/effect_templates.h"
 #include "scenes/board_templates.h"
 #include "scenes/game_scene.h"
+#include "scenes/install_subsystems.h"
 #include "scenes/loading_scene.h"
 #include "scenes/shop_scene.h"
 #include "ui/sound_library.h"
@@ -42,6 +43,7 @@ void RegisterScenes(engine::Runtime& runtime) {
   RegisterBoardTemplates(runtime);  // loads motos.json: a damaged file stops the start here
   RegisterEffectTemplates(runtime.resources());
   RegisterShopTemplates(runtime);  // loads rewards.json: a damaged file stops the start here
+  InstallSubsystems(runtime);
 }
 
 void StartProcess(engine::Runtime& runtime) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "board/moto_data.h"
-#include "core/management_app.h"
 #include "core/number_text.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
@@ -15,7 +14,6 @@
 #include "shop/plus_moto_effect.h"
 #include "shop/rewards_data.h"
 #include "shop/shop_button.h"
-#include "shop/shop_links.h"
 #include "shop/shop_scroll_list.h"
 #include "shop/wheel.h"
 
@@ -476,7 +474,6 @@ void RegisterShopTemplates(Runtime& runtime) {
   if (!resources.HasTemplate("Shop/ShopButtonEquipment"))
     resources.RegisterTemplate("Shop/ShopButtonEquipment", BuildEquipmentEntry);
   if (!resources.HasTemplate("Shop/PlusMoto")) resources.RegisterTemplate("Shop/PlusMoto", BuildPlusMoto);
-  InstallShopLinks(runtime.Statics<ManagementAppStatics>().links);
 }
 
 void BuildShopScene(GameObject* canvas) {

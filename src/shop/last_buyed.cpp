@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "board/inventory.h"
-#include "core/management_app.h"
+#include "core/state/app_statics.h"
+#include "core/state/game_state.h"
+#include "guide/lessons.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -22,23 +24,19 @@ const engine::Color kAffordablePrice{1, 0.9215686f, 0.0156863f, 1};
 const engine::Color kUnaffordablePrice{1, 0, 0, 1};
 
 /// The moto's stored price × the discount factor, and its letter.
-FloatAmount DiscountedPrice(const ManagementApp& m, const std::string& moto) {
+FloatAmount DiscountedPrice(const GameState& game, const std::string& moto) {
   FloatAmount out;
-  if (auto it = m.moto_price.find(moto + "Price"); it != m.moto_price.end()) out.amount = it->second * m.discount_factor;
-  if (auto it = m.moto_letter.find(moto + "Letter"); it != m.moto_letter.end()) out.letter = it->second;
+  if (auto it = game.catalogue.moto_price.find(moto + "Price"); it != game.catalogue.moto_price.end()) out.amount = it->second * game.economy.discount_factor;
+  if (auto it = game.catalogue.moto_letter.find(moto + "Letter"); it != game.catalogue.moto_letter.end()) out.letter = it->second;
   return out;
 }
 
 }  // namespace
 
-ManagementApp* LastBuyed::Manager() {
-  if (!managementApp) managementApp = ManagementApp::Find();
-  return managementApp.get();
-}
+GameState* LastBuyed::Game() { return RunningGame(); }
 
 void LastBuyed::OnEnable() {
   engine::Log("OnEnable lastbuyed");
-  Manager();
   Refresh();
   if (bound_) return;
   auto* button = gameObject()->GetComponent<engine::Button>();
@@ -51,12 +49,12 @@ void LastBuyed::OnEnable() {
 
 void LastBuyed::Refresh() {
   if (!gameObject()->activeSelf()) return;
-  ManagementApp* m = Manager();
-  if (!m) return;
-  if (engine::GameObject* model = engine::Runtime::Current().resources().LoadTemplate("Motos/" + m->last_buyed))
+  GameState* game = Game();
+  if (!game) return;
+  if (engine::GameObject* model = engine::Runtime::Current().resources().LoadTemplate("Motos/" + game->economy.last_buyed))
     if (auto* picture = model->GetComponent<engine::SpriteRenderer>(); picture && Image_LastBuyed_Moto)
       Image_LastBuyed_Moto->sprite = picture->sprite;
-  const FloatAmount price = DiscountedPrice(*m, m->last_buyed);
+  const FloatAmount price = DiscountedPrice(*game, game->economy.last_buyed);
   if (Text_LastBuyed) Text_LastBuyed->SetText(ShownPriceText(price.amount, price.letter, shop::Letters()));
 }
 
@@ -69,15 +67,15 @@ void LastBuyed::Update() {
 }
 
 bool LastBuyed::ExecuteJob(std::string_view action, JobParameters parameters) {
-  ThreadedJob job(MoneyJobContext::For(ManagementApp::statics(), engine::Runtime::Current().log()));
+  ThreadedJob job(MoneyJobContext::For(AppStatics(), engine::Runtime::Current().log()));
   job.Init(action, std::move(parameters));
   return job.WaitFor();
 }
 
 bool LastBuyed::CheckPrice() {
-  ManagementApp* m = Manager();
-  if (!m) return false;
-  const FloatAmount price = DiscountedPrice(*m, m->last_buyed);
+  GameState* game = Game();
+  if (!game) return false;
+  const FloatAmount price = DiscountedPrice(*game, game->economy.last_buyed);
   const bool ok = ExecuteJob(job_kind::kCheckPrice, JobParameters::WithPrice(price.letter, price.amount));
   if (auto* background = gameObject()->GetComponent<engine::Image>())
     background->color = ok ? kAffordableBackground : kUnaffordableBackground;
@@ -87,24 +85,20 @@ bool LastBuyed::CheckPrice() {
 }
 
 void LastBuyed::Buy(Inventory* inventory) {
-  ManagementApp* m = Manager();
-  if (!m || m->GuideFlag("GuideLastBuyed") != 1) return;
+  GameState* game = Game();
+  if (!game || game->guide_flags.Flag("GuideLastBuyed") != 1) return;
   if (CheckPrice()) {
-    const FloatAmount price = DiscountedPrice(*m, m->last_buyed);
+    const FloatAmount price = DiscountedPrice(*game, game->economy.last_buyed);
     // Straight onto a free slot (no box); Allocate takes the money, raises the price and calls
     // Refresh. With no usable slot nothing is taken.
-    const std::string moto = m->last_buyed;
+    const std::string moto = game->economy.last_buyed;
     if (shop::Allocate(inventory, moto, "", price.letter, price.amount, false, false) &&
-        ManagementApp::statics().settings_sounds == 1)
+        AppStatics().settings_sounds == 1)
       if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->Play();
   }
-  if (m->GuideFlag("GuideLastBuyed2") == 0) {
-    m->guide["GuideLastBuyed2"] = 1;
-    if (!panel_dialogue_lastbuyed)
-      panel_dialogue_lastbuyed = engine::GameObject::FindIncludingInactive("Panel_Dialogue_LastBuyed");
-    if (panel_dialogue_lastbuyed && panel_dialogue_lastbuyed->activeInHierarchy())
-      shop::SetActiveWithParent(panel_dialogue_lastbuyed.get(), false);
-  }
+  if (!panel_dialogue_lastbuyed)
+    panel_dialogue_lastbuyed = engine::GameObject::FindIncludingInactive("Panel_Dialogue_LastBuyed");
+  LastBuyedLessonDone(game->guide_flags, panel_dialogue_lastbuyed.get());
 }
 
 }  // namespace game

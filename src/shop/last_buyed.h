@@ -19,12 +19,11 @@ class Text;
 namespace game {
 
 class Inventory;
-class ManagementApp;
+struct GameState;
 
 class LastBuyed final : public engine::Component {
   TW_COMPONENT(LastBuyed)
  public:
-  engine::Ref<ManagementApp> managementApp;
   int next_update = 0;  // game second of the next affordability check
   int next_update_secs = 3;
   engine::Ref<engine::Image> Image_LastBuyed_Moto;  // the moto's picture
@@ -45,7 +44,7 @@ class LastBuyed final : public engine::Component {
   void Update() override;
 
  private:
-  ManagementApp* Manager();
+  GameState* Game();
   bool bound_ = false;
 };
 

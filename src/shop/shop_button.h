@@ -26,13 +26,12 @@ class Text;
 namespace game {
 
 class Inventory;
-class ManagementApp;
+struct GameState;
 
 class ShopButton : public engine::Component {
  public:
   const char* TypeName() const override { return "ShopButton"; }
 
-  engine::Ref<ManagementApp> managementApp;  // the game manager of "pista2"
   ItemPicture iconMoney, iconAd, iconScrews, iconPadlock;
   Item item;
 
@@ -40,7 +39,7 @@ class ShopButton : public engine::Component {
   ShopButton() = default;
   ShopButton(const ShopButton&) = default;
   /// The game manager, looked up on "pista2" when not known yet (nullptr outside the game scene).
-  ManagementApp* Manager();
+  GameState* Game();
 };
 
 class ShopButtonMoto final : public ShopButton {
@@ -88,7 +87,7 @@ class ShopButtonMoto final : public ShopButton {
   /// The plus-one effect over the entry, with `clip` when sound effects are on.
   void PlayPlusMoto(const std::string& clip, bool fit_to_screen);
   /// The entry of "Moto1" or "Moto2" shows the guide's hand in the cases the guide asks for.
-  bool GuideHandWanted(const ManagementApp& m) const;
+  bool GuideHandWanted(const GameState& game) const;
   void BindTap(void (ShopButtonMoto::*handler)());
 };
 

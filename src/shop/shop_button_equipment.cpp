@@ -3,7 +3,10 @@
 // and earnings in the moto list and on the last-bought button.
 #include <cctype>
 
-#include "core/management_app.h"
+#include "core/currencies.h"
+#include "core/money.h"
+#include "core/screen_fit.h"
+#include "core/state/game_state.h"
 #include "core/number_text.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -71,8 +74,8 @@ void ShopButtonEquipment::Setup(const Item& entry) {
 }
 
 void ShopButtonEquipment::Start() {
-  ManagementApp* m = Manager();
-  if (!m) return;
+  GameState* game = Game();
+  if (!game) return;
   shop::FitToCanvasWidth(*gameObject());
   const std::string& label = nameLabel ? nameLabel->text : item.itemName;
   if (!SplitName(label, type, num)) {
@@ -81,10 +84,10 @@ void ShopButtonEquipment::Start() {
     return;
   }
   const std::string own = "Equipment" + type + FormatInt(num);
-  const auto previous = m->equipment.find("Equipment" + type + FormatInt(num - 1));
-  if (auto it = m->equipment.find(own); it != m->equipment.end() && it->second == 1) {
+  const auto previous = game->economy.equipment.find("Equipment" + type + FormatInt(num - 1));
+  if (auto it = game->economy.equipment.find(own); it != game->economy.equipment.end() && it->second == 1) {
     ShowOwned();
-  } else if (previous == m->equipment.end() || previous->second == 1) {
+  } else if (previous == game->economy.equipment.end() || previous->second == 1) {
     Unlock();
   } else {
     ShowLocked();
@@ -96,9 +99,9 @@ void ShopButtonEquipment::OnEnable() {
 }
 
 bool ShopButtonEquipment::CheckWheels() {
-  ManagementApp* m = Manager();
+  GameState* game = Game();
   const int price = ParseInt(item.itemPrice).value_or(0);
-  const bool ok = m && m->wheels_save >= price;
+  const bool ok = game && game->economy.wheels_save >= price;
   if (buttonComponent) buttonComponent->interactable = ok;
   return ok;
 }
@@ -134,23 +137,23 @@ void ShopButtonEquipment::ShowLocked() {
 }
 
 void ShopButtonEquipment::ChoiceWheels() {
-  ManagementApp* m = Manager();
-  if (!m) return;
+  GameState* game = Game();
+  if (!game) return;
   const int price = ParseInt(item.itemPrice).value_or(0);
-  m->RemoveWheels(price);
-  m->equipment["Equipment" + item.itemName] = 1;
+  RemoveWheels(game->economy, price);
+  game->economy.equipment["Equipment" + item.itemName] = 1;
   const float factor = ParseFloat(item.itemReward).value_or(1.f);
   if (type == "Speed") {
-    m->velocity_factor = factor;
-    m->DisplaySpeed();
-    m->SetMoneyPerSec();
+    game->economy.velocity_factor = factor;
+    DisplaySpeed(game->economy);
+    SetMoneyPerSec(game->economy);
   } else if (type == "Earning") {
-    m->earning_factor = factor;
-    m->DisplayEarning();
-    m->SetMoneyPerSec();
+    game->economy.earning_factor = factor;
+    DisplayEarning(game->economy);
+    SetMoneyPerSec(game->economy);
   } else if (type == "Discount") {
-    m->discount_factor = factor;
-    m->DisplayDiscount();
+    game->economy.discount_factor = factor;
+    DisplayDiscount(game->economy);
   }
   ShowOwned();
 

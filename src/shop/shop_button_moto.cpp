@@ -4,7 +4,9 @@
 
 #include "board/inventory.h"
 #include "board/management_moto.h"
-#include "core/management_app.h"
+#include "core/currencies.h"
+#include "core/state/app_statics.h"
+#include "core/state/game_state.h"
 #include "core/number_text.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -20,12 +22,6 @@ namespace {
 
 int WholeGameSeconds() { return static_cast<int>(engine::GameTime().time); }
 
-template <class Table>
-auto ValueOr(const Table& table, const std::string& key, typename Table::mapped_type fallback) {
-  auto it = table.find(key);
-  return it == table.end() ? fallback : it->second;
-}
-
 }  // namespace
 
 void SetPicture(engine::Image* image, const ItemPicture& picture) {
@@ -34,32 +30,29 @@ void SetPicture(engine::Image* image, const ItemPicture& picture) {
   image->silhouette = picture.silhouette;
 }
 
-ManagementApp* ShopButton::Manager() {
-  if (!managementApp) managementApp = ManagementApp::Find();
-  return managementApp.get();
-}
+GameState* ShopButton::Game() { return RunningGame(); }
 
 // ---- filling the entry --------------------------------------------------------------------------
 
 void ShopButtonMoto::Setup(const Item& entry) {
-  ManagementApp* m = Manager();
+  GameState* game = Game();
   item = entry;
   if (nameLabel) nameLabel->SetText(item.itemName);
   SetPicture(iconImage.get(), item.itemImage);
-  if (!m) return;
+  if (!game) return;
   const LetterSequence& letters = shop::Letters();
 
   if (engine::GameObject* model = engine::Runtime::Current().resources().LoadTemplate("Motos/" + item.itemName))
     if (auto* mm = model->GetComponent<ManagementMoto>(); mm && earningsText)
-      earningsText->SetText(EarningsText(mm->revenue_persec_amount, mm->revenue_persec_letter, m->earning_factor,
-                                         m->velocity_factor, letters));
+      earningsText->SetText(EarningsText(mm->revenue_persec_amount, mm->revenue_persec_letter, game->economy.earning_factor,
+                                         game->economy.velocity_factor, letters));
   // With no discount the label keeps what the entry template shows.
-  if (m->discount_factor != 1.f && discountText) discountText->SetText(DiscountText(m->discount_factor));
+  if (game->economy.discount_factor != 1.f && discountText) discountText->SetText(DiscountText(game->economy.discount_factor));
 
-  switch (ValueOr(m->moto_status, item.itemName + "Status", 0)) {
+  switch (ValueOr(game->catalogue.moto_status, item.itemName + "Status", 0)) {
     case 2: {
-      const float p = ValueOr(m->moto_price, item.itemName + "Price", 0.f) * m->discount_factor;
-      if (currencyText) currencyText->SetText(ShownPriceText(p, ValueOr(m->moto_letter, item.itemName + "Letter", ""), letters));
+      const float p = ValueOr(game->catalogue.moto_price, item.itemName + "Price", 0.f) * game->economy.discount_factor;
+      if (currencyText) currencyText->SetText(ShownPriceText(p, ValueOr(game->catalogue.moto_letter, item.itemName + "Letter", ""), letters));
       shop::Show(videoText.get(), false);
       SetPicture(currencyImage.get(), iconMoney);
       break;
@@ -72,7 +65,7 @@ void ShopButtonMoto::Setup(const Item& entry) {
       break;
     case 4:
       if (currencyText) {
-        currencyText->SetText(FormatInt(ValueOr(m->moto_screws, item.itemName + "Screws", 0)));
+        currencyText->SetText(FormatInt(ValueOr(game->catalogue.moto_screws, item.itemName + "Screws", 0)));
         currencyText->fontSize = currencyText->maxSize = 45;
       }
       SetPicture(currencyImage.get(), iconScrews);
@@ -96,11 +89,11 @@ void ShopButtonMoto::Setup(const Item& entry) {
 // ---- start, reopening, frame step ---------------------------------------------------------------
 
 void ShopButtonMoto::Start() {
-  ManagementApp* m = Manager();
-  if (!m) return;
+  GameState* game = Game();
+  if (!game) return;
   shop::FitToCanvasWidth(*gameObject());
   inventory = Inventory::Find();
-  status = ValueOr(m->moto_status, item.itemName + "Status", 0);
+  status = ValueOr(game->catalogue.moto_status, item.itemName + "Status", 0);
   switch (status) {
     case 2:
       CheckPrice();
@@ -124,10 +117,10 @@ void ShopButtonMoto::Start() {
   // The guide's hand: on "Moto1" while the guide teaches the shop (the shop cannot be closed
   // before a purchase) and for the first motos, on "Moto2" at the fourth discovery.
   const std::string& label = nameLabel ? nameLabel->text : item.itemName;
-  if (label == "Moto1" && m->GuideFlag("GuideStore") == 1 && m->GuideFlag("GuideStore2") == 0) {
+  if (label == "Moto1" && game->guide_flags.Flag("GuideStore") == 1 && game->guide_flags.Flag("GuideStore2") == 0) {
     shop::ShowHand(pointerHand.get(), true);
     shop::SetButtonInteractable("Button_Shop_Cerrar", false);
-  } else if (GuideHandWanted(*m)) {
+  } else if (GuideHandWanted(*game)) {
     shop::ShowHand(pointerHand.get(), true);
   }
 }
@@ -175,7 +168,7 @@ void ShopButtonMoto::Update() {
 // ---- checks -------------------------------------------------------------------------------------
 
 bool ShopButtonMoto::ExecuteJob(std::string_view action, JobParameters parameters) {
-  ThreadedJob job(MoneyJobContext::For(ManagementApp::statics(), engine::Runtime::Current().log()));
+  ThreadedJob job(MoneyJobContext::For(AppStatics(), engine::Runtime::Current().log()));
   job.Init(action, std::move(parameters));
   while (!job.IsDone()) {
   }
@@ -185,18 +178,18 @@ bool ShopButtonMoto::ExecuteJob(std::string_view action, JobParameters parameter
 
 bool ShopButtonMoto::CheckPrice() {
   if (status != 2) return false;
-  ManagementApp* m = Manager();
-  if (!m) return false;
-  const float price = ValueOr(m->moto_price, item.itemName + "Price", 0.f) * m->discount_factor;
+  GameState* game = Game();
+  if (!game) return false;
+  const float price = ValueOr(game->catalogue.moto_price, item.itemName + "Price", 0.f) * game->economy.discount_factor;
   const bool ok = ExecuteJob(job_kind::kCheckPrice,
-                             JobParameters::WithPrice(ValueOr(m->moto_letter, item.itemName + "Letter", ""), price));
+                             JobParameters::WithPrice(ValueOr(game->catalogue.moto_letter, item.itemName + "Letter", ""), price));
   if (buttonComponent) buttonComponent->interactable = ok;
   return ok;
 }
 
 bool ShopButtonMoto::CheckScrews() {
-  ManagementApp* m = Manager();
-  const bool ok = m && m->screws_save >= ValueOr(m->moto_screws, item.itemName + "Screws", 0);
+  GameState* game = Game();
+  const bool ok = game && game->economy.screws_save >= ValueOr(game->catalogue.moto_screws, item.itemName + "Screws", 0);
   if (buttonComponent) buttonComponent->interactable = ok;
   return ok;
 }
@@ -211,10 +204,10 @@ void ShopButtonMoto::ViewLoadingVideo(bool active) {
 
 void ShopButtonMoto::ChoiceMoney() {
   if (!CheckPrice()) return;
-  ManagementApp* m = Manager();
-  const std::string letter = ValueOr(m->moto_letter, item.itemName + "Letter", "");
-  const float price = ValueOr(m->moto_price, item.itemName + "Price", 0.f) * m->discount_factor;
-  const bool guided = item.itemName == "Moto1" && m->GuideFlag("GuideStore") == 1 && m->GuideFlag("GuideStore2") == 0;
+  GameState* game = Game();
+  const std::string letter = ValueOr(game->catalogue.moto_letter, item.itemName + "Letter", "");
+  const float price = ValueOr(game->catalogue.moto_price, item.itemName + "Price", 0.f) * game->economy.discount_factor;
+  const bool guided = item.itemName == "Moto1" && game->guide_flags.Flag("GuideStore") == 1 && game->guide_flags.Flag("GuideStore2") == 0;
   // Allocate takes the money and raises the price; with no usable slot nothing is taken.
   if (!shop::Allocate(inventory.get(), item.itemName, "Box2", letter, price, false, false)) {
     // The guide's lesson holds the shop open until this purchase; when the board cannot take
@@ -229,7 +222,7 @@ void ShopButtonMoto::ChoiceMoney() {
     shop::ShowHand(pointerHand.get(), false);
     shop::ShowHand(close_hand, true);
     shop::SetButtonInteractable("Button_Shop_Cerrar", true);
-  } else if (GuideHandWanted(*m) && shop::HandShown(pointerHand.get())) {
+  } else if (GuideHandWanted(*game) && shop::HandShown(pointerHand.get())) {
     shop::ShowHand(pointerHand.get(), false);
     shop::ShowHand(close_hand, true);
   }
@@ -237,8 +230,8 @@ void ShopButtonMoto::ChoiceMoney() {
 
 void ShopButtonMoto::ChoiceScrews() {
   if (!CheckScrews()) return;
-  ManagementApp* m = Manager();
-  m->RemoveScrews(ValueOr(m->moto_screws, item.itemName + "Screws", 0));
+  GameState* game = Game();
+  RemoveScrews(game->economy, ValueOr(game->catalogue.moto_screws, item.itemName + "Screws", 0));
   // Queued when no slot is free: the screws are never spent for nothing.
   if (shop::Allocate(inventory.get(), item.itemName, "Box5", "", 0, true, false)) PlayPlusMoto(audioClip_BuyWow, true);
   CheckScrews();
@@ -258,7 +251,7 @@ void ShopButtonMoto::PlayPlusMoto(const std::string& clip, bool fit_to_screen) {
     shop::FitToCanvasWidth(*effect);
     if (picture) shop::FitToCanvasWidth(*picture);
   }
-  if (auto* source = effect->GetComponent<engine::AudioSource>(); source && ManagementApp::statics().settings_sounds == 1) {
+  if (auto* source = effect->GetComponent<engine::AudioSource>(); source && AppStatics().settings_sounds == 1) {
     source->clip = clip;
     source->Play();
   }
@@ -272,10 +265,10 @@ void ShopButtonMoto::PlayPlusMoto(const std::string& clip, bool fit_to_screen) {
 
 // ---- the guide's hand ---------------------------------------------------------------------------
 
-bool ShopButtonMoto::GuideHandWanted(const ManagementApp& m) const {
+bool ShopButtonMoto::GuideHandWanted(const GameState& game) const {
   const std::string& label = nameLabel ? nameLabel->text : item.itemName;
-  if (label == "Moto1") return m.unlock_motos <= 3;
-  if (label == "Moto2") return m.unlock_motos == 4;
+  if (label == "Moto1") return game.progress.unlock_motos <= 3;
+  if (label == "Moto2") return game.progress.unlock_motos == 4;
   return false;
 }
 

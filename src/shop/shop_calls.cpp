@@ -1,7 +1,8 @@
 #include "shop/shop_calls.h"
 
 #include "board/inventory.h"
-#include "core/management_app.h"
+#include "core/state/app_statics.h"
+#include "core/subsystem_hooks.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/fx/animator.h"
@@ -43,12 +44,6 @@ bool HandShown(engine::GameObject* hand) {
   return image && image->enabled();
 }
 
-void SetActiveWithParent(engine::GameObject* object, bool active) {
-  if (!object) return;
-  object->SetActive(active);
-  if (engine::GameObject* parent = object->parent()) parent->SetActive(active);
-}
-
 void SetButtonInteractable(std::string_view name, bool interactable) {
   if (auto* button = engine::FindUi<engine::Button>(name)) button->interactable = interactable;
 }
@@ -62,35 +57,18 @@ void FitToCanvasWidth(engine::GameObject& element) {
   element.SetLocalScale({width < reference ? width / reference : 1.f, scale.y, scale.z});
 }
 
-const LetterSequence& Letters() { return ManagementApp::statics().final_letters; }
+const LetterSequence& Letters() { return AppStatics().final_letters; }
 
 bool Allocate(Inventory* board, const std::string& moto_name, const std::string& box_name, const std::string& letter,
               float price, bool queue, bool priority) {
   if (board) return board->Allocate(moto_name, box_name, letter, price, queue, priority);
-  const ManagementLinks& links = ManagementApp::links();
-  return links.allocate && links.allocate(moto_name, box_name, letter, price, queue, priority);
+  return Hooks().board().Allocate(moto_name, box_name, letter, price, queue, priority);
 }
 
-void ShowBanner() {
-  if (const auto& link = ManagementApp::links().show_banner) link();
-}
-
-void ShowInterstitial() {
-  if (const auto& link = ManagementApp::links().show_interstitial) link();
-}
-
-void ShowRewardedVideo() {
-  if (const auto& link = ManagementApp::links().show_rewarded_video) link();
-}
-
-bool IsLoadedRewardedVideo() {
-  const auto& link = ManagementApp::links().is_loaded_rewarded_video;
-  return link && link();
-}
-
-int CheckShowRewardedVideo() {
-  const auto& link = ManagementApp::links().check_show_rewarded_video;
-  return link ? link() : -1;
-}
+void ShowBanner() { Hooks().ads().ShowBanner(); }
+void ShowInterstitial() { Hooks().ads().ShowInterstitial(); }
+void ShowRewardedVideo() { Hooks().ads().ShowRewardedVideo(); }
+bool IsLoadedRewardedVideo() { return Hooks().ads().IsLoadedRewardedVideo(); }
+int CheckShowRewardedVideo() { return Hooks().ads().CheckShowRewardedVideo(); }
 
 }  // namespace game::shop

@@ -1,7 +1,7 @@
 // Small shared steps of the shop's scripts: scene lookups that pass over objects on their way
 // out, showing and hiding parts of an entry, the guide's hands, the board's Allocate, and the
-// ad controller through the game manager's links (an empty link: no ad controller in this build,
-// so no video is ever ready and banners and interstitials are skipped).
+// ad controller (without one in this build no video is ever ready and banners and interstitials
+// are skipped).
 #pragma once
 
 #include <string>
@@ -30,8 +30,6 @@ void Show(engine::Component* part, bool shown);
 void ShowHand(engine::GameObject* hand, bool shown);
 /// Whether the hand's image is shown.
 bool HandShown(engine::GameObject* hand);
-/// Activates or deactivates `object` and its parent (a dialogue panel and its canvas).
-void SetActiveWithParent(engine::GameObject* object, bool active);
 /// The button on the active object `name` becomes interactable or not.
 void SetButtonInteractable(std::string_view name, bool interactable);
 

@@ -4,7 +4,10 @@
 
 #include <utility>
 
-#include "core/management_app.h"
+#include "core/saved_game.h"
+#include "core/state/game_state.h"
+#include "guide/dialogues.h"
+#include "guide/lessons.h"
 #include "core/number_text.h"
 #include "engine/core/runtime.h"
 #include "shop/shop_button.h"
@@ -12,10 +15,7 @@
 
 namespace game {
 
-ManagementApp* ShopScrollList::Manager() {
-  if (!managementApp) managementApp = ManagementApp::Find();
-  return managementApp.get();
-}
+GameState* ShopScrollList::Game() { return RunningGame(); }
 
 engine::GameObject* ShopScrollList::DialogueCanvas() {
   if (!canvas_dialogue) canvas_dialogue = engine::GameObject::FindIncludingInactive("Canvas_DIALOGUE");
@@ -43,11 +43,11 @@ void ShopScrollList::MakeEntries() {
 // ---- opening and closing --------------------------------------------------------------------------
 
 void ShopScrollList::OnEnable() {
-  ManagementApp* m = Manager();
+  GameState* game = Game();
   shop::ShowBanner();
   engine::GameObject* dialogue = DialogueCanvas();
   if (engine::GameObject* store = engine::GameObject::Find("Panel_Dialogue_Store")) {
-    shop::SetActiveWithParent(store, false);
+    SetActiveWithParent(store, false);
   } else if (dialogue && dialogue->activeInHierarchy()) {
     dialogue->SetActive(false);
     dialogue_active = true;
@@ -56,12 +56,12 @@ void ShopScrollList::OnEnable() {
   engine::GameObject* content = contentPanel.get();
   const std::string& name = content ? content->name() : gameObject()->name();
   const bool equipment = name.size() >= 10 && name.compare(name.size() - 10, 10, "_Equipment") == 0;
-  if (m && m->GuideFlag("GuideWheels") == 0 && equipment) {
+  if (game && game->guide_flags.Flag("GuideWheels") == 0 && equipment) {
     if (dialogue && dialogue->activeInHierarchy()) {
       dialogue->SetActive(false);
       dialogue_active = true;
     }
-    shop::SetActiveWithParent(engine::GameObject::FindIncludingInactive("Panel_Guide_Wheels"), true);
+    SetActiveWithParent(engine::GameObject::FindIncludingInactive("Panel_Guide_Wheels"), true);
   }
 }
 
@@ -70,20 +70,13 @@ void ShopScrollList::OnDisable() {
   if (panel_shop && panel_shop->activeInHierarchy()) return;
   // The scene is going away, not the shop closing.
   if (gameObject()->destroyPending()) return;
-  ManagementApp* m = Manager();
-  if (!m) return;
-  if (m->GuideFlag("GuideLastBuyed") == 0) {
-    m->guide["GuideStore2"] = 1;
-    if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Dialogue_LastBuyed")) {
-      shop::SetActiveWithParent(panel, true);
-      if (engine::GameObject* canvas = panel->parent())
-        if (const auto& viewed = ManagementApp::links().guide_viewed) viewed(*canvas, "LastBuyed");
-    }
-  } else if (TakeDialogueFlags()) {
+  GameState* game = Game();
+  if (!game) return;
+  if (!ShopClosedLesson(game->guide_flags) && TakeDialogueFlags()) {
     if (engine::GameObject* dialogue = DialogueCanvas()) dialogue->SetActive(true);
   }
-  m->SetPlayerPrefData();
-  if (m->show_interstitial) shop::ShowInterstitial();
+  SetPlayerPrefData(*game);
+  if (game->timers.show_interstitial) shop::ShowInterstitial();
 }
 
 bool ShopScrollList::TakeDialogueFlags() {
@@ -103,12 +96,12 @@ void ShopScrollListMoto::AddButtons() { MakeEntries<ShopButtonMoto>(); }
 void ShopScrollListMoto::Refresh() {
   RemoveButtons();
   AddButtons();
-  ManagementApp* m = Manager();
-  if (!m) return;
+  GameState* game = Game();
+  if (!game) return;
   // The list opens with the last moto of the leading run of motos for money at the top.
-  for (std::size_t k = 1; k < m->list_motos.size(); ++k) {
-    auto it = m->moto_status.find(m->list_motos[k] + "Status");
-    if (it != m->moto_status.end() && it->second == 2) continue;
+  for (std::size_t k = 1; k < game->catalogue.list_motos.size(); ++k) {
+    auto it = game->catalogue.moto_status.find(game->catalogue.list_motos[k] + "Status");
+    if (it != game->catalogue.moto_status.end() && it->second == 2) continue;
     gameObject()->SetLocalPosition({0, static_cast<float>(button_height) * static_cast<float>(k - 1), 0});
     break;
   }
@@ -121,12 +114,12 @@ void ShopScrollListEquipment::AddButtons() { MakeEntries<ShopButtonEquipment>();
 void ShopScrollListEquipment::Refresh() {
   RemoveButtons();
   AddButtons();
-  ManagementApp* m = Manager();
-  if (!m) return;
+  GameState* game = Game();
+  if (!game) return;
   // The first level not owned, in shop order, stands at the top.
-  for (std::size_t i = 0; i < m->list_equipment.size(); ++i) {
-    auto it = m->equipment.find("Equipment" + m->list_equipment[i]);
-    if (it != m->equipment.end() && it->second != 0) continue;
+  for (std::size_t i = 0; i < game->catalogue.list_equipment.size(); ++i) {
+    auto it = game->economy.equipment.find("Equipment" + game->catalogue.list_equipment[i]);
+    if (it != game->economy.equipment.end() && it->second != 0) continue;
     gameObject()->SetLocalPosition({0, static_cast<float>(button_height) * static_cast<float>(i), 0});
     break;
   }

@@ -15,13 +15,12 @@
 
 namespace game {
 
-class ManagementApp;
+struct GameState;
 
 class ShopScrollList : public engine::Component {
  public:
   const char* TypeName() const override { return "ShopScrollList"; }
 
-  engine::Ref<ManagementApp> managementApp;
   engine::Ref<engine::GameObject> panel_shop;    // "Panel_Shop"
   std::vector<Item> itemList;                    // one entry each, in catalogue order
   engine::Ref<engine::GameObject> contentPanel;  // parents the entries (this list's own object)
@@ -38,7 +37,7 @@ class ShopScrollList : public engine::Component {
  protected:
   ShopScrollList() = default;
   ShopScrollList(const ShopScrollList&) = default;
-  ManagementApp* Manager();
+  GameState* Game();
   /// One entry per item, named "buy_" + its name, under `contentPanel`; `setup` fills each.
   template <class Entry>
   void MakeEntries();

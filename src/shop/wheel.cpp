@@ -4,7 +4,12 @@
 #include <charconv>
 
 #include "board/inventory.h"
-#include "core/management_app.h"
+#include "core/currencies.h"
+#include "core/money.h"
+#include "core/saved_game.h"
+#include "core/state/app_statics.h"
+#include "core/state/game_state.h"
+#include "guide/dialogues.h"
 #include "core/number_text.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -32,10 +37,7 @@ int ParseWheels(const std::string& text) {
   return std::max(0, value);
 }
 
-ManagementApp* Wheel::Manager() {
-  if (!managementApp) managementApp = ManagementApp::Find();
-  return managementApp.get();
-}
+GameState* Wheel::Game() { return RunningGame(); }
 
 void Wheel::Awake() {
   if (engine::InputField* field = inputField.get()) {
@@ -61,23 +63,22 @@ void Wheel::Awake() {
 }
 
 void Wheel::OnEnable() {
-  Manager();
   shop::ShowBanner();
   if (!panel_dialogue_wheels) panel_dialogue_wheels = engine::GameObject::FindIncludingInactive("Panel_Dialogue_Wheels");
   if (panel_dialogue_wheels && panel_dialogue_wheels->activeInHierarchy())
-    shop::SetActiveWithParent(panel_dialogue_wheels.get(), false);
+    SetActiveWithParent(panel_dialogue_wheels.get(), false);
   Refresh();
 }
 
 void Wheel::OnDisable() {
   if (gameObject()->destroyPending()) return;
   FinishExchangeAtOnce();
-  if (ManagementApp* m = Manager()) m->SetPlayerPrefData();
+  if (GameState* game = Game()) SetPlayerPrefData(*game);
 }
 
 void Wheel::Refresh() {
-  const ManagementApp* m = Manager();
-  const int held = m ? m->wheels_save : 0;
+  const GameState* game = Game();
+  const int held = game ? game->economy.wheels_save : 0;
   temp_limit_wheels_box = std::max(0, limit_wheels_box - held);
   temp_limit_wheels = std::min(limit_wheels, temp_limit_wheels_box);
   money_letters = LetterMoney(shop::Letters().size());
@@ -135,7 +136,7 @@ void Wheel::SetMaxWheelsAmount() {
 }
 
 void Wheel::CalculateWheels() {
-  const LetterMoney& money = ManagementApp::statics().money_letters;
+  const LetterMoney& money = AppStatics().money_letters;
   const std::size_t k = KIndex(shop::Letters());
   bool trillions = false;  // money from one "T" on pays for any exchange
   for (std::size_t i = k + 3; i < money.size(); ++i) trillions = trillions || money.digit(i) != 0;
@@ -158,11 +159,11 @@ void Wheel::NormalizeMoneyLetters() {
 
 void Wheel::DisplayMoney() {
   if (displayMoney)
-    displayMoney->SetText(MoneyText(money_letters, shop::Letters(), Manager() ? Manager()->decimal_separator : "."));
+    displayMoney->SetText(MoneyText(money_letters, shop::Letters(), Game() ? Game()->economy.decimal_separator : "."));
 }
 
 bool Wheel::CheckAmountMoney() const {
-  const LetterMoney& money = ManagementApp::statics().money_letters;
+  const LetterMoney& money = AppStatics().money_letters;
   const std::size_t n = std::max(money.size(), money_letters.size());
   for (std::size_t i = n; i-- > 0;) {
     if (money_letters.digit(i) < money.digit(i)) return true;
@@ -197,7 +198,7 @@ void Wheel::Confirm() {
 
 bool Wheel::CheckBeforeRemoving() {
   checked_ = true;
-  if (Manager() && CheckAmountMoney()) return true;
+  if (Game() && CheckAmountMoney()) return true;
   engine::Log("wheels exchange: the money no longer pays for " + FormatInt(wheels_amount) + " wheels");
   return false;
 }
@@ -206,7 +207,7 @@ bool Wheel::TakeNextDigit() {
   for (std::size_t i = money_letters.size(); i-- > 0;) {
     const int digit = money_letters.digit(i);
     if (digit == 0) continue;
-    Manager()->RemoveMoney(shop::Letters()[i], static_cast<float>(digit));
+    RemoveMoney(shop::Letters()[i], static_cast<float>(digit));
     money_letters.set_digit(i, 0);  // taken
     return true;
   }
@@ -215,7 +216,8 @@ bool Wheel::TakeNextDigit() {
 
 void Wheel::EndExchange(bool paid) {
   InventoryStatics::Current().block_removing = false;
-  if (paid) Manager()->AddWheels(wheels_amount);
+  if (paid)
+    if (GameState* game = Game()) AddWheels(game->economy, wheels_amount);
   exchanging_ = false;
   Refresh();
   ToggleButtonClose(true);
@@ -249,12 +251,12 @@ bool Wheel::FinishExchangeAtOnce() {
 
 void Wheel::OnApplicationPause(bool paused) {
   if (paused && FinishExchangeAtOnce())
-    if (ManagementApp* m = Manager()) m->SetPlayerPrefData();
+    if (GameState* game = Game()) SetPlayerPrefData(*game);
 }
 
 void Wheel::OnApplicationQuit() {
   if (FinishExchangeAtOnce())
-    if (ManagementApp* m = Manager()) m->SetPlayerPrefData();
+    if (GameState* game = Game()) SetPlayerPrefData(*game);
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ class Text;
 
 namespace game {
 
-class ManagementApp;
+struct GameState;
 
 class Wheel final : public engine::Component {
   TW_COMPONENT(Wheel)
@@ -30,7 +30,6 @@ class Wheel final : public engine::Component {
   static constexpr int limit_wheels = 99999999;         // most wheels in one exchange
   static constexpr int limit_wheels_box = 999999999;    // most wheels a player may hold
 
-  engine::Ref<ManagementApp> managementApp;
   int temp_limit_wheels = 0;      // wheels allowed in this exchange
   int temp_limit_wheels_box = 0;  // wheels the player may still take
   int wheels_amount = 0;          // wheels selected
@@ -84,7 +83,7 @@ class Wheel final : public engine::Component {
   void EndExchange(bool paid);
   /// Completes an exchange under way without the pauses; false when none is under way.
   bool FinishExchangeAtOnce();
-  ManagementApp* Manager();
+  GameState* Game();
   /// Clears the cost and sets its "K" digit to amount × 10 (not yet carried).
   void SetCostOf(int amount);
   void ShowLoadingOverlay(bool shown);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/management_app.h"
+#include "core/currencies.h"
+#include "core/money.h"
+#include "core/state/game_state.h"
 #include "ui/management_particle.h"
 
 namespace game {
@@ -26,7 +28,6 @@ void AddingEffect::SetFontSize(engine::Text& text, int size) {
 void AddingEffect::Start() { FindCounters(); }
 
 void AddingEffect::FindCounters() {
-  if (!managementApp) managementApp = ManagementApp::Find();
   if (!display_screws) {
     display_screws = engine::GameObject::Find("display_screws");
     if (engine::Text* t = Label(display_screws)) screws_font_size = FontSize(*t);
@@ -80,19 +81,19 @@ engine::Routine AddingEffect::CountScrews(int amount, int less_amount) {
   while (amount > 0) {
     if ((label = Label(display_screws))) SetFontSize(*label, Swollen(size_now));
     co_await engine::WaitRealtime(0.1);
-    if (ManagementApp* m = managementApp.get()) m->DisplayScrews(std::min(amount, less_amount));
+    if (GameState* game = RunningGame()) DisplayScrews(game->economy, std::min(amount, less_amount));
     amount -= less_amount;
     if ((label = Label(display_screws))) SetFontSize(*label, screws_font_size);
     co_await engine::WaitRealtime(0.1);
   }
-  if (ManagementApp* m = managementApp.get()) m->DisplayScrews(0);
+  if (GameState* game = RunningGame()) DisplayScrews(game->economy, 0);
   isAlive = false;
 }
 
 engine::Routine AddingEffect::PulseMoney() {
   if (engine::GameObject* money = display_money.get()) money->SetLocalScale({1.5f, 1.5f, 1});
   co_await engine::WaitRealtime(0.1);
-  if (ManagementApp* m = managementApp.get()) m->DisplayMoney();
+  DisplayMoney();
   if (engine::GameObject* money = display_money.get()) money->SetLocalScale({1, 1, 1});
 }
 

@@ -13,12 +13,9 @@
 
 namespace game {
 
-class ManagementApp;
-
 class AddingEffect final : public engine::Component, public engine::ParticleCollisionListener {
   TW_COMPONENT(AddingEffect)
  public:
-  engine::Ref<ManagementApp> managementApp;
   engine::Ref<engine::GameObject> display_screws, display_money, display_level;
   int screws_font_size = 0;  ///< font sizes of the counters when the scene starts
   int level_font_size = 0;

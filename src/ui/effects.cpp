@@ -1,11 +1,12 @@
-// ShowParticle, the game manager's effect dispatcher, and the pieces that let effects live in
-// the interface as well as in the world.
 #include "ui/effects.h"
 
 #include <string>
 
-#include "core/management_app.h"
+#include "core/level.h"
 #include "core/number_text.h"
+#include "core/sound_switch.h"
+#include "core/state/game_state.h"
+#include "engine/core/runtime.h"
 #include "engine/audio/audio_source.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
@@ -84,9 +85,17 @@ engine::AudioSource* SoundOf(engine::GameObject* effect) {
 
 /// Effect sounds are heard only while sound effects are switched on.
 void PlaySound(engine::GameObject* effect) {
-  if (ManagementApp::statics().settings_sounds != 1) return;
+  if (!SoundsOn()) return;
   if (engine::AudioSource* sound = SoundOf(effect)) sound->Play();
 }
+
+/// An object of that name is open (active) in the scene.
+bool IsOpen(std::string_view name) { return engine::GameObject::Find(name) != nullptr; }
+
+/// The effect templates of the current process's game scene.
+struct ParticleEffectsStatics {
+  engine::Ref<ParticleEffects> running;
+};
 
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names)
@@ -98,15 +107,44 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
 
 // ---- the dispatcher -----------------------------------------------------------------------------
 
-engine::GameObject* ManagementApp::ShowParticle(std::string_view name, engine::GameObject* reference, int amount,
-                                                int /*less_amount*/, float revenue_amount,
-                                                std::string_view revenue_letter, float position_x, float position_y) {
+ParticleEffects* ParticleEffects::Running() {
+  ParticleEffects* effects = engine::Runtime::Current().Statics<ParticleEffectsStatics>().running.get();
+  return effects && effects->gameObject()->activeInHierarchy() ? effects : nullptr;
+}
+
+void ParticleEffects::Awake() { engine::Runtime::Current().Statics<ParticleEffectsStatics>().running = this; }
+
+engine::Routine ParticleEffects::ShowParticleLevel(int amount, float x, float y) {
+  while (IsOpen("Panel_NewLevel") || IsOpen("Panel_NewMoto")) co_await engine::WaitRealtime(1);
+  if (engine::GameObject* prototype = particle_level.get()) {
+    engine::GameObject* effect = engine::Instantiate(prototype);
+    if (auto* ps = effect->GetComponent<engine::ParticleSystem>()) {
+      ps->maxParticles = amount;
+      ps->shape.position = {x, y, 0};
+      // The stars lean towards the level counter from wherever on the board the merge was.
+      const engine::Vec3 r = ps->shape.rotation;
+      ps->shape.rotation = {r.x + 10 * x, r.y - 10 * y, 0};
+      ps->collision.SetPlane(0, particle_level_collision.get());
+    }
+    if (auto* particle = effect->GetComponent<ManagementParticle>()) particle->amount = amount;
+  }
+  co_await engine::WaitRealtime(0.5);
+  if (GameState* game = RunningGame()) AddLevel(game->progress, static_cast<float>(amount) / 10.f);
+  co_await engine::NextFrame();
+}
+
+engine::GameObject* ShowParticle(std::string_view name, engine::GameObject* reference, int amount, int /*less_amount*/,
+                                 float revenue_amount, std::string_view revenue_letter, float position_x,
+                                 float position_y) {
+  ParticleEffects* templates = ParticleEffects::Running();
+  if (!templates) return nullptr;
+  ParticleEffects& t = *templates;
   if (name == "Particle_Money_EndLine") {
-    return particle_money_endline ? engine::Instantiate(particle_money_endline.get()) : nullptr;
+    return t.particle_money_endline ? engine::Instantiate(t.particle_money_endline.get()) : nullptr;
   }
   if (name == "Popup_Text_Money") {
-    if (!popup_text_money) return nullptr;
-    engine::GameObject* popup = engine::Instantiate(popup_text_money.get());
+    if (!t.popup_text_money) return nullptr;
+    engine::GameObject* popup = engine::Instantiate(t.popup_text_money.get());
     if (auto* text = popup->GetComponentInChildren<engine::TextMesh>(true))
       text->text = "+" + FormatFloat(revenue_amount) + " " + std::string(revenue_letter);
     if (auto* follower = popup->GetComponent<ManagementParticle>()) follower->DisplayPopupText("playable", reference);
@@ -114,7 +152,7 @@ engine::GameObject* ManagementApp::ShowParticle(std::string_view name, engine::G
   }
   if (name == "Particle_Insects_Death_Big" || name == "Particle_Insects_Death_Small") {
     engine::GameObject* prototype =
-        (name == "Particle_Insects_Death_Big" ? particle_insects_death_big : particle_insects_death_small).get();
+        (name == "Particle_Insects_Death_Big" ? t.particle_insects_death_big : t.particle_insects_death_small).get();
     if (!prototype) return nullptr;
     engine::GameObject* effect = reference ? engine::Instantiate(prototype, reference->position()) : engine::Instantiate(prototype);
     PlaySound(effect);
@@ -122,36 +160,36 @@ engine::GameObject* ManagementApp::ShowParticle(std::string_view name, engine::G
   }
   if (IsOneOf(name, {"Particle_Screws_Circle", "Particle_Turbo_Circle", "Particle_Money_Circle", "Particle_Star_Circle",
                      "Particle_Moto_Merge", "Particle_Moto_Open_Box"})) {
-    const engine::Ref<engine::GameObject>& prototype = name == "Particle_Screws_Circle"  ? particle_screws_circle
-                                                       : name == "Particle_Turbo_Circle" ? particle_turbo_circle
-                                                       : name == "Particle_Money_Circle" ? particle_money_circle
-                                                       : name == "Particle_Star_Circle"  ? particle_star_circle
-                                                       : name == "Particle_Moto_Merge"   ? particle_moto_merge
-                                                                                         : particle_moto_open_box;
+    const engine::Ref<engine::GameObject>& prototype = name == "Particle_Screws_Circle"  ? t.particle_screws_circle
+                                                       : name == "Particle_Turbo_Circle" ? t.particle_turbo_circle
+                                                       : name == "Particle_Money_Circle" ? t.particle_money_circle
+                                                       : name == "Particle_Star_Circle"  ? t.particle_star_circle
+                                                       : name == "Particle_Moto_Merge"   ? t.particle_moto_merge
+                                                                                         : t.particle_moto_open_box;
     PlaySound(SpawnAt(prototype.get(), reference));
     return nullptr;
   }
   if (name == "Particle_Level") {
-    StartCoroutine(ShowParticleLevel(amount, position_x, position_y));
+    t.StartCoroutine(t.ShowParticleLevel(amount, position_x, position_y));
     return nullptr;
   }
   if (name == "Particle_Meteorology_Rain" || name == "Particle_Meteorology_Snow") {
     engine::GameObject* prototype =
-        (name == "Particle_Meteorology_Rain" ? particle_meteorology_rain : particle_meteorology_snow).get();
+        (name == "Particle_Meteorology_Rain" ? t.particle_meteorology_rain : t.particle_meteorology_snow).get();
     if (!prototype) return nullptr;
     engine::GameObject* effect = engine::Instantiate(prototype);
     // The weather's sound always runs, silently while sound effects are off, so that switching
     // them on during the event makes it heard at once.
     if (engine::AudioSource* sound = SoundOf(effect)) {
-      sound->set_mute(statics().settings_sounds == 0);
+      sound->set_mute(!SoundsOn());
       sound->Play();
     }
     return effect;
   }
   if (name == "Particle_Money_Display") {
-    if (!particle_money_display) return nullptr;
-    engine::GameObject* effect = engine::Instantiate(particle_money_display.get());
-    if (auto* ps = effect->GetComponent<engine::ParticleSystem>()) ps->collision.SetPlane(0, particle_money_collision.get());
+    if (!t.particle_money_display) return nullptr;
+    engine::GameObject* effect = engine::Instantiate(t.particle_money_display.get());
+    if (auto* ps = effect->GetComponent<engine::ParticleSystem>()) ps->collision.SetPlane(0, t.particle_money_collision.get());
     return nullptr;
   }
   return nullptr;

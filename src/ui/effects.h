@@ -1,6 +1,7 @@
-// The game's effects beyond the dispatcher (ManagementApp::ShowParticle in effects.cpp): effects
-// shown inside the interface, receivers that follow the counters, the reward flights of the
-// panels, and the animation-state behaviour that removes an animated object when it is done.
+// The game's effects: the dispatcher ShowParticle that plays an effect by name from the templates
+// the scene gives ParticleEffects, effects shown inside the interface, receivers that follow the
+// counters, the reward flights of the panels, and the animation-state behaviour that removes an
+// animated object when it is done.
 //
 // Two kinds of effect. World effects (a merge, a lap's coins, rain) simulate and draw in world
 // units through the main camera. Interface effects (the circles at prize-wheel sectors and claim
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -28,6 +30,38 @@ inline constexpr const char* kScrewsReceiver = "particle_screws_collision";  // 
 /// Interface plane at "Box_money" where the panels' money flights end (it updates nothing: the
 /// money itself goes through the board's pending earnings).
 inline constexpr const char* kPanelMoneyReceiver = "particle_money_panel_collision";
+
+/// The effect templates on "pista2", beside the game manager: the scene points them at the
+/// templates "Effects/..." and the two world receivers. ShowParticle plays from them; the level
+/// stars' routine runs here, so it lives as long as the game scene.
+class ParticleEffects final : public engine::Component {
+  TW_COMPONENT(ParticleEffects)
+ public:
+  engine::Ref<engine::GameObject> popup_text_money;
+  engine::Ref<engine::GameObject> particle_money_endline, particle_money_display, particle_money_collision;
+  engine::Ref<engine::GameObject> particle_level, particle_level_collision;
+  engine::Ref<engine::GameObject> particle_insects_death_big, particle_insects_death_small;
+  engine::Ref<engine::GameObject> particle_screws_circle, particle_turbo_circle, particle_money_circle;
+  engine::Ref<engine::GameObject> particle_star_circle, particle_moto_merge, particle_moto_open_box;
+  engine::Ref<engine::GameObject> particle_meteorology_rain, particle_meteorology_snow;
+
+  /// The effect templates of the running game scene, or nullptr.
+  static ParticleEffects* Running();
+
+  void Awake() override;
+
+  /// Routine: the level stars of `amount` particles rise from world point (x, y) to the level
+  /// counter once no celebration panel is open; 0.5 s (real time) later the level progress grows
+  /// by `amount` / 10.
+  engine::Routine ShowParticleLevel(int amount, float x, float y);
+};
+
+/// Plays the effect `name` ("Particle_Money_Display", "Popup_Text_Money", ...). Returns the
+/// instance for the end-line and weather effects, nullptr otherwise (and for unknown names, or
+/// without a game scene).
+engine::GameObject* ShowParticle(std::string_view name, engine::GameObject* reference, int amount, int less_amount,
+                                 float revenue_amount, std::string_view revenue_letter, float position_x,
+                                 float position_y);
 
 /// Draws the particles of the ParticleSystem on its object as interface pictures (sprite, size in
 /// canvas units, rotation, colour), while the object is under a canvas.

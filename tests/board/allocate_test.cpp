@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/management_box.h"
-#include "board/slot_tables.h"
+#include "core/state/board_tables.h"
 #include "board_game.h"
 #include "engine/physics/physics2d.h"
 #include "engine/ui/ui.h"
@@ -66,7 +66,7 @@ TEST(Allocate, TakesTheFirstUnlockedSlotWithNeitherMotoNorBox) {
     ASSERT_NE(moto, nullptr) << c.what;
     EXPECT_EQ(moto->real_name, "Moto9") << c.what;
     EXPECT_EQ(moto->slot_occupied, c.expected) << c.what;
-    EXPECT_EQ(SlotMoto(*game.manager(), c.expected), "Moto9") << c.what;
+    EXPECT_EQ(SlotMoto(game.game()->board, c.expected), "Moto9") << c.what;
     EXPECT_EQ(moto->gameObject()->position(), game.SlotCentre(c.expected)) << c.what;
     EXPECT_TRUE(game.process().Logged("allocating: Moto Moto9 / Box  / Letter  / Price 0")) << c.what;
   }
@@ -75,27 +75,27 @@ TEST(Allocate, TakesTheFirstUnlockedSlotWithNeitherMotoNorBox) {
 TEST(Allocate, APurchaseWithMoneyPaysRaisesThePriceAndPostponesThePeriodicBox) {
   BoardGame game({});
   ASSERT_TRUE(game.ready());
-  ManagementApp* m = game.manager();
+  GameState* m = game.game();
   std::vector<std::string> raised;
   int refreshed = 0;
-  ManagementApp::links().increment_moto_money = [&](const std::string& moto, const std::string& letter) {
+  testing::StandIn<testing::ShopCalls>().increment_moto_money = [&](const std::string& moto, const std::string& letter) {
     raised.push_back(moto + "/" + letter);
   };
-  ManagementApp::links().refresh_last_buyed = [&] { ++refreshed; };
+  testing::StandIn<testing::ShopCalls>().refresh_last_buyed = [&] { ++refreshed; };
   game.Seconds(2.3);
   Inventory* board = game.board();
   const float next_money = board->next_money;
   ASSERT_TRUE(board->Allocate("Moto2", "Box2", "K", 1.5f, false, false));
-  EXPECT_EQ(MoneyText(ManagementApp::statics().money_letters, ManagementApp::statics().final_letters), "18.500 K");
+  EXPECT_EQ(MoneyText(AppStatics().money_letters, AppStatics().final_letters), "18.500 K");
   EXPECT_EQ(raised, std::vector<std::string>{"Moto2/K"});
   EXPECT_EQ(refreshed, 1);
-  EXPECT_EQ(m->last_buyed, "Moto2");
+  EXPECT_EQ(m->economy.last_buyed, "Moto2");
   EXPECT_FLOAT_EQ(board->next_money, next_money + 0.5f);
   const int now = static_cast<int>(game.runtime().time().time);
   EXPECT_EQ(InventoryStatics::Current().next_box, now + 20);
   // Without a price nothing is paid.
   ASSERT_TRUE(board->Allocate("Moto2", "Box5", "", 0, false, false));
-  EXPECT_EQ(MoneyText(ManagementApp::statics().money_letters, ManagementApp::statics().final_letters), "18.500 K");
+  EXPECT_EQ(MoneyText(AppStatics().money_letters, AppStatics().final_letters), "18.500 K");
   EXPECT_EQ(raised.size(), 1u);
 }
 
@@ -121,7 +121,7 @@ TEST(Allocate, ABoxFallsOntoItsSlotLandsExactlyAndOpensOnATap) {
   EXPECT_TRUE(collider->Active());
   auto* body = box->GetComponent<engine::Rigidbody2D>();
   EXPECT_EQ(body->gravityScale, 0);
-  EXPECT_EQ(SlotMoto(*game.manager(), 3), "Moto4") << "a landed box already holds its moto";
+  EXPECT_EQ(SlotMoto(game.game()->board, 3), "Moto4") << "a landed box already holds its moto";
   game.Seconds(0.5);
   EXPECT_EQ(box->position(), (engine::Vec3{0.9f, 1.5f, 0})) << "it stays where it landed";
   game.Tap(box->position());
@@ -148,10 +148,10 @@ TEST(Allocate, ALandedMoneyBoxOffersTheNewestModelsPriceAndFreesItsSlot) {
   for (const Case& c : cases) {
     BoardGame game({});
     ASSERT_TRUE(game.ready()) << c.shown;
-    ManagementApp& m = *game.manager();
-    m.money_box = "Moto5";
-    m.moto_price["Moto5Price"] = c.price;
-    m.moto_letter["Moto5Letter"] = c.letter;
+    GameState& m = *game.game();
+    m.progress.money_box = "Moto5";
+    m.catalogue.moto_price["Moto5Price"] = c.price;
+    m.catalogue.moto_letter["Moto5Letter"] = c.letter;
     GameObject* panel = nullptr;
     engine::Text* label = nullptr;
     if (c.panel) {
@@ -162,17 +162,17 @@ TEST(Allocate, ALandedMoneyBoxOffersTheNewestModelsPriceAndFreesItsSlot) {
     float offered = 0;
     std::string offered_letter;
     int banners = 0;
-    ManagementApp::links().prepare_money_box_offer = [&](GameObject&, float amount, const std::string& letter) {
+    testing::StandIn<testing::PanelCalls>().prepare_money_box_offer = [&](GameObject&, float amount, const std::string& letter) {
       offered = amount;
       offered_letter = letter;
     };
-    ManagementApp::links().show_banner = [&] { ++banners; };
+    testing::StandIn<testing::AdsCalls>().show_banner = [&] { ++banners; };
 
     ASSERT_TRUE(game.board()->Allocate("MoneyBox", "Box6", "", 0, false, false)) << c.shown;
     game.Seconds(1.5);
     GameObject* box = GameObject::Find("Box6(Clone)");
     ASSERT_NE(box, nullptr) << c.shown;
-    EXPECT_EQ(SlotMoto(m, 1), "") << "a money box holds no moto";
+    EXPECT_EQ(SlotMoto(m.board, 1), "") << "a money box holds no moto";
     game.Tap(box->position());
     game.Frames(1);
 
@@ -260,7 +260,7 @@ TEST(BoxQueue, ARequestWithoutPriorityNeverOvertakesAndTheOldestTakesTheLowestSl
   EXPECT_FALSE(board->Allocate("Moto1", "", "", 300, false, false));
   EXPECT_TRUE(board->Allocate("Moto5", "Box4", "", 0, true, false));
   ASSERT_EQ(board->box_queue.size(), 3u);
-  EXPECT_EQ(MoneyText(ManagementApp::statics().money_letters, ManagementApp::statics().final_letters).substr(0, 2), "20");
+  EXPECT_EQ(MoneyText(AppStatics().money_letters, AppStatics().final_letters).substr(0, 2), "20");
   EXPECT_TRUE(BoxSlots().empty());
   game.Seconds(1.6);
   // One pass: the oldest to slot 2, the next to slot 12; the third still waits.

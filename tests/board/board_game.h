@@ -13,6 +13,7 @@
 #include "board/management_moto.h"
 #include "board/start_line.h"
 #include "core/game_process.h"
+#include "core/stand_in_hooks.h"
 #include "core/management_app.h"
 #include "core/number_text.h"
 #include "engine/audio/audio_mixer.h"
@@ -50,6 +51,8 @@ class BoardGame {
   engine::Runtime& runtime() { return process_->runtime(); }
   GameProcess& process() { return *process_; }
   ManagementApp* manager() { return process_->manager(); }
+  /// The running game's state, or nullptr.
+  GameState* game() { return process_->game(); }
   Inventory* board() {
     engine::Runtime::MakeCurrent(&runtime());
     return Inventory::Find();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/slot_tables.h"
+#include "core/state/board_tables.h"
 #include "board_game.h"
 #include "engine/core/runtime.h"
 
@@ -46,7 +46,7 @@ TEST(NewSlot, UnlocksTheLowestLockedSlotsUpToTheAmount) {
     EXPECT_EQ(SlotsWithObjects(), c.unlocked) << c.what;
     for (int k = 1; k <= 15; ++k) {
       const bool open = std::find(c.unlocked.begin(), c.unlocked.end(), k) != c.unlocked.end();
-      EXPECT_EQ(SlotStatus(*game.manager(), k), open ? 1 : 0) << c.what << " slot " << k;
+      EXPECT_EQ(SlotStatus(game.game()->board, k), open ? 1 : 0) << c.what << " slot " << k;
       EXPECT_EQ(Inventory::SlotPos(k).at("active"), open ? 1 : 0) << c.what << " slot " << k;
     }
     if (GameObject* slot = GameObject::Find("Slot_GrisOscuro_" + FormatInt(c.unlocked.back()))) {
@@ -56,7 +56,7 @@ TEST(NewSlot, UnlocksTheLowestLockedSlotsUpToTheAmount) {
 }
 
 int BalanceDigit(const char* letter) {
-  const ManagementAppStatics& s = ManagementApp::statics();
+  const ManagementAppStatics& s = AppStatics();
   return s.money_letters.Digit(s.final_letters, letter).value_or(-1);
 }
 

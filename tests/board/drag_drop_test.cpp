@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "board/slot_tables.h"
+#include "core/state/board_tables.h"
 #include "board_game.h"
+#include "ui/touch_on_ui.h"
 #include "engine/ui/canvas.h"
 
 namespace game {
@@ -25,7 +26,7 @@ TEST(Press, HighlightsOnlyTheTwinsThatAreNotStillInABox) {
   ASSERT_TRUE(game.board()->Allocate("Moto3", "Box5", "", 0, false, false));
   ASSERT_EQ(Inventory::SlotPos(8).at("box"), 1);
   game.Seconds(2);
-  ASSERT_EQ(SlotMoto(*game.manager(), 8), "Moto3");
+  ASSERT_EQ(SlotMoto(game.game()->board, 8), "Moto3");
 
   game.Press(game.SlotCentre(1));
   std::vector<GameObject*> highlights = GameObject::FindAll("resaltar_slot(Clone)");
@@ -44,7 +45,7 @@ TEST(Release, OnTheFinishingLineBeforeRunningIsTaughtAHandMovesToTheThirdLine) {
   GameObject* third = GameObject::Find("start_line_3");
   ASSERT_NE(end_line, nullptr);
   ASSERT_NE(third, nullptr);
-  game.manager()->next_pointer = 1000;
+  game.game()->timers.next_pointer = 1000;
   game.Drag(game.SlotCentre(1), end_line->position());
   EXPECT_EQ(moto->position(), game.SlotCentre(1));
   EXPECT_FALSE(game.ManagedOn(1)->running);
@@ -53,7 +54,7 @@ TEST(Release, OnTheFinishingLineBeforeRunningIsTaughtAHandMovesToTheThirdLine) {
   const engine::Vec3 from = game.SlotCentre(1), to = third->position();
   // It left the press position towards the arrow, and the next idle hint waits again.
   EXPECT_LT(engine::Distance(hand->position(), to), engine::Distance(from, to));
-  EXPECT_LT(game.manager()->next_pointer, 1000);
+  EXPECT_LT(game.game()->timers.next_pointer, 1000);
   game.Seconds(engine::Distance(from, to) / 2 + 0.1);
   EXPECT_FALSE(hand) << "gone once it arrives";
 }
@@ -74,7 +75,7 @@ TEST(Merge, TheLastModelNeverMergesItsTwinsExchangeSlots) {
   EXPECT_EQ(dragged->position(), game.SlotCentre(4));
   EXPECT_EQ(target->position(), game.SlotCentre(1));
   EXPECT_EQ(Inventory::motos().size(), 2u);
-  EXPECT_EQ(game.manager()->merges_done, 0);
+  EXPECT_EQ(game.game()->progress.merges_done, 0);
 }
 
 TEST(Merge, CountsAndReportsOnlyOnceTheIntroductionIsOver) {
@@ -92,23 +93,23 @@ TEST(Merge, CountsAndReportsOnlyOnceTheIntroductionIsOver) {
   for (const Case& c : cases) {
     BoardGame game({{"slot", "Slot1Moto:Moto3|Slot4Status:1|Slot4Moto:Moto3"}, {"moto", "Moto4Status:1"}});
     ASSERT_TRUE(game.ready()) << c.guide_welcome;
-    ManagementApp& m = *game.manager();
+    GameState& m = *game.game();
     std::vector<std::string> progress;
-    ManagementApp::links().report_progress = [&](const std::string& name, int, double) {
+    testing::StandIn<testing::GamesServiceCalls>().report_progress = [&](const std::string& name, int, double) {
       if (name == "MergeMotos") progress.push_back(name);
     };
     std::vector<std::int64_t> scores;
-    ManagementApp::links().report_score = [&](std::int64_t score, const std::string&) { scores.push_back(score); };
-    m.guide["GuideWelcome"] = c.guide_welcome;
+    testing::StandIn<testing::GamesServiceCalls>().report_score = [&](std::int64_t score, const std::string&) { scores.push_back(score); };
+    m.guide_flags.guide["GuideWelcome"] = c.guide_welcome;
 
     game.Drag(game.SlotCentre(1), game.SlotCentre(4));
     game.Seconds(0.6);
 
     ASSERT_NE(game.ManagedOn(4), nullptr) << c.guide_welcome;
     EXPECT_EQ(game.ManagedOn(4)->real_name, "Moto4") << c.guide_welcome;
-    EXPECT_EQ(SlotMoto(m, 1), "") << c.guide_welcome;
-    EXPECT_EQ(m.merges_done, c.merges_done) << c.guide_welcome;
-    EXPECT_EQ(m.mission_merge, c.mission_merge) << c.guide_welcome;
+    EXPECT_EQ(SlotMoto(m.board, 1), "") << c.guide_welcome;
+    EXPECT_EQ(m.progress.merges_done, c.merges_done) << c.guide_welcome;
+    EXPECT_EQ(m.rewards.mission_merge, c.mission_merge) << c.guide_welcome;
     EXPECT_EQ(progress, c.progress) << c.guide_welcome;
     EXPECT_EQ(scores, c.scores) << c.guide_welcome;
   }
@@ -143,7 +144,7 @@ TEST(Release, OnTheInterfaceAMovedMotoStaysOnItsSlot) {
   for (int k : {4, 2}) {
     GameObject* moto = game.MotoOn(k);
     game.Press(game.SlotCentre(k));
-    ASSERT_TRUE(game.manager()->CheckTouchOnUI()) << "the shop covers slot " << k;
+    ASSERT_TRUE(CheckTouchOnUI()) << "the shop covers slot " << k;
     game.Release(game.SlotCentre(k));
     game.Frames(1);
     EXPECT_EQ(game.MotoOn(k), moto);

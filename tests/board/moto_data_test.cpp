@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/moto_data.h"
+#include "core/saved_game.h"
 #include "core/catalogue.h"
 #include "core/game_process.h"
 #include "core/management_app.h"
@@ -175,10 +176,10 @@ TEST_F(ShippedMotos, ModelsEighteenToTwentyEightUnlockWhatTheSavedGamesRepairSet
   for (int n = 18; n <= 28; ++n) {
     const std::string name = "Moto" + FormatInt(n);
     testing::DetachedManager m;
-    m->free_box = m->rewarded_box = "";
-    m->RepairMotoStatus(name);
+    m->progress.free_box = m->progress.rewarded_box = "";
+    RepairMotoStatus(*m, name);
     std::map<int, std::set<std::string>> repaired;
-    for (const auto& [key, status] : m->moto_status) repaired[status].insert(key.substr(0, key.size() - 6));
+    for (const auto& [key, status] : m->catalogue.moto_status) repaired[status].insert(key.substr(0, key.size() - 6));
     const MotoModelData& model = Of(name);
     auto as_set = [](const std::string& list) {
       auto names = SplitMotoList(list);
@@ -188,8 +189,8 @@ TEST_F(ShippedMotos, ModelsEighteenToTwentyEightUnlockWhatTheSavedGamesRepairSet
     EXPECT_EQ(as_set(model.merge_money), repaired[2]) << name;
     EXPECT_EQ(as_set(model.merge_video), repaired[3]) << name;
     EXPECT_EQ(as_set(model.merge_screws), repaired[4]) << name;
-    EXPECT_EQ(model.merge_free_box, m->free_box) << name;
-    EXPECT_EQ(model.merge_rewarded_box, m->rewarded_box) << name;
+    EXPECT_EQ(model.merge_free_box, m->progress.free_box) << name;
+    EXPECT_EQ(model.merge_rewarded_box, m->progress.rewarded_box) << name;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "board/new_level.h"
 #include "board/new_moto.h"
+#include "guide/lessons.h"
 #include "board_game.h"
 #include "engine/audio/audio_source.h"
 #include "engine/fx/animator.h"
@@ -51,16 +52,16 @@ GameObject* DialogueCanvas(const std::string& without = "") {
 TEST(Discovery, StatusListsApplyInOrderAndTheBoxesAndCountersFollow) {
   BoardGame game({{"slot", "Slot1Moto:Moto2"}, {"others", PastIntroduction("UnlockMotos:4|FreeBox:Moto1|RewardedBox:Moto1")}});
   ASSERT_TRUE(game.ready());
-  ManagementApp& m = *game.manager();
+  GameState& m = *game.game();
   std::vector<std::pair<std::string, double>> progress;
-  ManagementApp::links().report_progress = [&](const std::string& name, int num, double total) {
+  testing::StandIn<testing::GamesServiceCalls>().report_progress = [&](const std::string& name, int num, double total) {
     EXPECT_EQ(num, 1);
     progress.emplace_back(name, total);
   };
   std::vector<std::int64_t> scores;
-  ManagementApp::links().report_score = [&](std::int64_t score, const std::string&) { scores.push_back(score); };
+  testing::StandIn<testing::GamesServiceCalls>().report_score = [&](std::int64_t score, const std::string&) { scores.push_back(score); };
   int shop_refreshes = 0;
-  ManagementApp::links().refresh_moto_shop = [&] { ++shop_refreshes; };
+  testing::StandIn<testing::ShopCalls>().refresh_moto_shop = [&] { ++shop_refreshes; };
 
   // A model whose lists overlap, with a name that is no model, an empty free-box name and a
   // rewarded-box name.
@@ -72,21 +73,21 @@ TEST(Discovery, StatusListsApplyInOrderAndTheBoxesAndCountersFollow) {
   moto.merge_screws = "Moto3,Moto4";
   moto.merge_free_box = "";
   moto.merge_rewarded_box = "Moto2";
-  m.moto_status["Moto5Status"] = 0;
+  m.catalogue.moto_status["Moto5Status"] = 0;
   moto.ProgressAtMerge("Motos/variants/Moto4");
 
-  EXPECT_EQ(m.moto_status["Moto5Status"], 1);
-  EXPECT_EQ(m.moto_status["Moto2Status"], 2);  // shown, then for money: the later list wins
-  EXPECT_EQ(m.moto_status["Moto1Status"], 2);
-  EXPECT_EQ(m.moto_status["Moto3Status"], 4);  // for a video, then for screws
-  EXPECT_EQ(m.moto_status["Moto4Status"], 4);
-  EXPECT_EQ(m.moto_status["Moto99Status"], 1);
-  EXPECT_EQ(m.video_moto, "Moto3");
-  EXPECT_EQ(m.free_box, "Moto1");
-  EXPECT_EQ(m.rewarded_box, "Moto2");
-  EXPECT_EQ(m.money_box, "Moto5");
-  EXPECT_EQ(m.unlock_motos, 5);
-  EXPECT_EQ(m.mission_unlock, 1);
+  EXPECT_EQ(m.catalogue.moto_status["Moto5Status"], 1);
+  EXPECT_EQ(m.catalogue.moto_status["Moto2Status"], 2);  // shown, then for money: the later list wins
+  EXPECT_EQ(m.catalogue.moto_status["Moto1Status"], 2);
+  EXPECT_EQ(m.catalogue.moto_status["Moto3Status"], 4);  // for a video, then for screws
+  EXPECT_EQ(m.catalogue.moto_status["Moto4Status"], 4);
+  EXPECT_EQ(m.catalogue.moto_status["Moto99Status"], 1);
+  EXPECT_EQ(m.catalogue.video_moto, "Moto3");
+  EXPECT_EQ(m.progress.free_box, "Moto1");
+  EXPECT_EQ(m.progress.rewarded_box, "Moto2");
+  EXPECT_EQ(m.progress.money_box, "Moto5");
+  EXPECT_EQ(m.progress.unlock_motos, 5);
+  EXPECT_EQ(m.rewards.mission_unlock, 1);
   EXPECT_EQ(progress, (std::vector<std::pair<std::string, double>>{{"UnlockMotos", 5}}));
   EXPECT_EQ(scores, std::vector<std::int64_t>{5});
   EXPECT_EQ(shop_refreshes, 1);
@@ -113,13 +114,13 @@ TEST(Discovery, KnownModelsAndTheIntroductionOnlySparkle) {
     BoardGame game({{"slot", "Slot1Moto:Moto2"},
                     {"others", std::string("GuideWelcome:") + c.welcome + "|GuideMerge:1|UnlockMotos:3|MoneyBox:Moto1"}});
     ASSERT_TRUE(game.ready());
-    ManagementApp& m = *game.manager();
-    m.moto_status["Moto2Status"] = c.status;
-    m.guide["GuideWelcome"] = std::stoi(c.welcome);  // as while the introduction runs
+    GameState& m = *game.game();
+    m.catalogue.moto_status["Moto2Status"] = c.status;
+    m.guide_flags.guide["GuideWelcome"] = std::stoi(c.welcome);  // as while the introduction runs
     game.ManagedOn(1)->ProgressAtMerge("Motos/variants/Moto1");
-    EXPECT_EQ(m.unlock_motos, 3);
-    EXPECT_EQ(m.money_box, "Moto1");
-    EXPECT_EQ(m.moto_status["Moto2Status"], c.status);
+    EXPECT_EQ(m.progress.unlock_motos, 3);
+    EXPECT_EQ(m.progress.money_box, "Moto1");
+    EXPECT_EQ(m.catalogue.moto_status["Moto2Status"], c.status);
     EXPECT_FALSE(Find("Panel_NewMoto")->activeSelf());
     EXPECT_EQ(GameObject::FindAll("Particle_Moto_Merge(Clone)").size(), 1u);
   }
@@ -146,12 +147,12 @@ TEST(NewMotoPanel, TheClosingOffersTheFirstDueGuideStep) {
     SCOPED_TRACE(std::to_string(c.unlocked) + " motos, done: " + c.done);
     BoardGame game({{"others", PastIntroduction("UnlockMotos:" + std::to_string(c.unlocked) + (c.done.empty() ? "" : "|" + c.done))}});
     ASSERT_TRUE(game.ready());
-    const NewMotoGuideStep* due = DueNewMotoGuideStep(*game.manager());
+    const NewMotoGuideStep* due = DueNewMotoGuideStep(*game.game());
     EXPECT_EQ(due ? std::string(due->step) : "none", c.step ? c.step : "none");
 
     GameObject* canvas = DialogueCanvas();
     std::vector<std::string> viewed;
-    ManagementApp::links().guide_viewed = [&](GameObject& on, const std::string& step) {
+    testing::StandIn<testing::GuideCalls>().guide_viewed = [&](GameObject& on, const std::string& step) {
       EXPECT_EQ(&on, canvas);
       viewed.push_back(step);
     };
@@ -179,7 +180,7 @@ TEST(NewMotoPanel, TheWeatherStepBringsTheNextEventForwardAndAMissingPanelShowsN
     GameObject* panel = Find("Panel_NewMoto");
     panel->SetActive(true);
     panel->SetActive(false);
-    EXPECT_EQ(game.manager()->next_insect, 2);  // game time 3.5 s: 3 − 1
+    EXPECT_EQ(game.game()->timers.next_insect, 2);  // game time 3.5 s: 3 − 1
     EXPECT_TRUE(Find("Panel_Dialogue_Meteorology")->activeSelf());
   }
   {
@@ -188,15 +189,15 @@ TEST(NewMotoPanel, TheWeatherStepBringsTheNextEventForwardAndAMissingPanelShowsN
     ASSERT_TRUE(game.ready());
     GameObject* canvas = DialogueCanvas("Panel_Dialogue_Menu");
     int viewed = 0;
-    ManagementApp::links().guide_viewed = [&](GameObject&, const std::string&) { ++viewed; };
-    const int next_insect = game.manager()->next_insect;
+    testing::StandIn<testing::GuideCalls>().guide_viewed = [&](GameObject&, const std::string&) { ++viewed; };
+    const int next_insect = game.game()->timers.next_insect;
     GameObject* panel = Find("Panel_NewMoto");
     panel->SetActive(true);
     panel->SetActive(false);
     EXPECT_EQ(viewed, 0);
     EXPECT_FALSE(canvas->activeSelf());
     EXPECT_FALSE(Find("Panel_Dialogue_Meteorology")->activeSelf());
-    EXPECT_EQ(game.manager()->next_insect, next_insect);
+    EXPECT_EQ(game.game()->timers.next_insect, next_insect);
   }
 }
 
@@ -216,7 +217,7 @@ TEST(NewMotoPanel, OpeningHidesTheDialoguesPointsAtCloseOnlyAfterTheFirstDiscove
     GameObject* merge_dialogue = Find("Panel_Dialogue_Merge");
     merge_dialogue->SetActive(true);
     int banners = 0;
-    ManagementApp::links().show_banner = [&] { ++banners; };
+    testing::StandIn<testing::AdsCalls>().show_banner = [&] { ++banners; };
 
     GameObject* panel = Find("Panel_NewMoto");
     panel->SetActive(true);
@@ -243,7 +244,7 @@ TEST(NewMotoPanel, ClosingAtTwelveMotosInvitesARatingAndEveryClosingSaves) {
     ASSERT_TRUE(game.ready());
     GameObject* rate = engine::CreateUiObject("Panel_Rate", Find("Canvas"));
     rate->SetActive(false);
-    game.manager()->screws_save = 77;
+    game.game()->economy.screws_save = 77;
     GameObject* panel = Find("Panel_NewMoto");
     panel->SetActive(true);
     panel->SetActive(false);
@@ -302,9 +303,9 @@ TEST(NewLevelPanel, TheSceneMaySetOtherAmounts) {
   EXPECT_EQ(engine::ShownUiText(script->image_screw.get()).value_or(""), "+5");
   EXPECT_EQ(engine::ShownUiText(script->image_slot.get()).value_or(""), "+2");
   EXPECT_EQ(engine::ShownUiText(script->image_line.get()).value_or(""), "+2");
-  EXPECT_EQ(game.manager()->screws_save, 6);
-  EXPECT_EQ(game.manager()->slot_status["Slot5Status"], 1);
-  EXPECT_EQ(game.manager()->slot_status["Slot6Status"], 0);
+  EXPECT_EQ(game.game()->economy.screws_save, 6);
+  EXPECT_EQ(game.game()->board.slot_status["Slot5Status"], 1);
+  EXPECT_EQ(game.game()->board.slot_status["Slot6Status"], 0);
   EXPECT_EQ(game.start_line()->total_arrows, 5);
   game.Seconds(2.1);
   ASSERT_FALSE(panel->activeSelf());

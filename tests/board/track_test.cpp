@@ -7,7 +7,7 @@
 #include <string>
 
 #include "board/movement.h"
-#include "board/slot_tables.h"
+#include "core/state/board_tables.h"
 #include "board/sprint.h"
 #include "board_game.h"
 #include "engine/fx/animator.h"
@@ -38,14 +38,14 @@ float Speed(BoardGame& game, GameObject& copy) {
 TEST(Track, SpeedIsTheModelsTimesTurboAndEquipmentHalfAgainInASprintAndACrawlInAWeatherZone) {
   BoardGame game({{"slot", "Slot1Moto:Moto1"}, {"others", PastIntroduction("GuideInsects:1|GuideMenu:1")}});
   ASSERT_TRUE(game.ready());
-  ManagementApp& m = *game.manager();
+  GameState& m = *game.game();
   // A weather zone on the left straight, far from where a run starts.
   GameObject* zones = GameObject::Create("meteorology");
   GameObject* zone = GameObject::Create("Meteorology_0", zones);
   zone->SetPosition({-1.575f, 0.5f, 0});
   zone->AddComponent<engine::BoxCollider2D>()->size = {0.6f, 1.2f};
-  m.turbo_factor = 2;
-  m.velocity_factor = 1.5f;
+  m.economy.turbo_factor = 2;
+  m.economy.velocity_factor = 1.5f;
 
   game.Drag(game.SlotCentre(1), testing::kStartLine);
   GameObject* copy = GameObject::Find("Moto1(Clone)(Clone)");
@@ -60,13 +60,13 @@ TEST(Track, SpeedIsTheModelsTimesTurboAndEquipmentHalfAgainInASprintAndACrawlInA
   EXPECT_NEAR(Speed(game, *copy), 3.6f, 1e-3f);
 
   // No weather: the zone slows nobody.
-  m.meteorology_name = "";
+  m.timers.meteorology_name = "";
   while (!engine::Physics2D::IsTouching(copy->GetComponent<engine::Collider2D>(), zone->GetComponent<engine::Collider2D>()))
     game.Frames(1);
   game.Frames(1);
   EXPECT_FALSE(moto->meteorology_effect);
   // During rain a copy inside it crawls, whatever the turbo.
-  m.meteorology_name = "Rain";
+  m.timers.meteorology_name = "Rain";
   game.Frames(1);
   EXPECT_TRUE(moto->meteorology_effect);
   EXPECT_TRUE(copy->GetComponent<engine::Animator>()->GetBool("meteorology"));
@@ -74,13 +74,13 @@ TEST(Track, SpeedIsTheModelsTimesTurboAndEquipmentHalfAgainInASprintAndACrawlInA
   // A tap does not make a slowed copy sprint.
   game.Tap(copy->position());
   EXPECT_EQ(copy->GetComponent<Sprint>()->speed, 0);
-  EXPECT_EQ(m.sprints_done, 0);
+  EXPECT_EQ(m.progress.sprints_done, 0);
   // The rain ends while the copy is inside: it does not keep crawling.
-  m.meteorology_name = "";
+  m.timers.meteorology_name = "";
   game.Frames(1);
   EXPECT_FALSE(moto->meteorology_effect);
   EXPECT_NEAR(Speed(game, *copy), 3.6f, 1e-3f);
-  m.meteorology_name = "Rain";
+  m.timers.meteorology_name = "Rain";
   game.Frames(1);
   ASSERT_TRUE(moto->meteorology_effect);
   // The zone goes (its item collected): full speed again.
@@ -125,7 +125,7 @@ TEST(StartLine, ArrowsFillFromLineOneAndNewLinesAreShownCountedAndKept) {
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE(n);
     EXPECT_EQ(arrow(n)->activeSelf(), n <= 5);
-    EXPECT_EQ(LineStatus(*game.manager(), n), n <= 5 ? 1 : 0);
+    EXPECT_EQ(LineStatus(game.game()->board, n), n <= 5 ? 1 : 0);
   }
   EXPECT_TRUE(line.Check());
 }

@@ -12,7 +12,17 @@
 #include <memory>
 #include <string>
 
+#include "core/catalogue.h"
+#include "core/currencies.h"
+#include "core/level.h"
 #include "core/management_app.h"
+#include "core/money.h"
+#include "core/reports.h"
+#include "core/saved_game.h"
+#include "core/screen_fit.h"
+#include "core/store_links.h"
+#include "core/state/app_statics.h"
+#include "core/subsystem_hooks.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/build_config.h"
@@ -64,6 +74,8 @@ class GameProcess {
 
   engine::Runtime& runtime() { return *runtime_; }
   ManagementAppStatics& statics() { return runtime_->Statics<ManagementAppStatics>(); }
+  /// The subsystems of this process: a stand-in installed before Boot is kept.
+  SubsystemHooks& hooks() { return runtime_->Statics<SubsystemHooks>(); }
 
   /// The step before the first scene, "Loading", then frames until "GameScene" has run one.
   /// False when it did not come up within 10 simulated seconds.
@@ -82,7 +94,12 @@ class GameProcess {
 
   ManagementApp* manager() {
     engine::Runtime::MakeCurrent(runtime_.get());
-    return ManagementApp::Find();
+    return ManagementApp::Running();
+  }
+  /// The running game's state, or nullptr.
+  GameState* game() {
+    ManagementApp* m = manager();
+    return m ? &m->state : nullptr;
   }
   bool Logged(std::string_view text) const { return runtime_->log().Contains(text); }
   std::string Record(std::string_view key) { return statics().prefs ? statics().prefs->GetString(key) : ""; }
@@ -106,10 +123,13 @@ class DetachedManager {
     object_ = engine::GameObject::Create("pista2");
     manager_ = object_->AddComponent<ManagementApp>();
   }
-  ManagementApp& operator*() { return *manager_; }
-  ManagementApp* operator->() { return manager_; }
+  /// The manager's game state.
+  GameState& operator*() { return manager_->state; }
+  GameState* operator->() { return &manager_->state; }
+  ManagementApp& manager() { return *manager_; }
   engine::Runtime& runtime() { return *runtime_; }
   ManagementAppStatics& statics() { return runtime_->Statics<ManagementAppStatics>(); }
+  SubsystemHooks& hooks() { return runtime_->Statics<SubsystemHooks>(); }
   bool Logged(std::string_view text) const { return runtime_->log().Contains(text); }
 
  private:

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/currencies.h"
+#include "core/level.h"
 #include "core/management_app.h"
+#include "core/screen_fit.h"
+#include "core/stand_in_hooks.h"
+#include "core/state/app_statics.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/ui.h"
@@ -41,8 +46,9 @@ class Counters {
     engine::GameObject* panel = engine::CreateUiObject("Panel_NewLevel", canvas_);
     panel->AddComponent<EnableCounter>()->count = &panel_opened;
     panel->SetActive(false);
-    manager = engine::GameObject::Create("pista2")->AddComponent<ManagementApp>();
-    manager->set_enabled(false);
+    ManagementApp* component = engine::GameObject::Create("pista2")->AddComponent<ManagementApp>();
+    component->set_enabled(false);
+    manager = &component->state;
   }
   ~Counters() { engine::Runtime::MakeCurrent(runtime_.get()); }
 
@@ -52,7 +58,7 @@ class Counters {
   engine::GameObject* Add(const char* name) { return engine::CreateUiObject(name, canvas_); }
   engine::Runtime& runtime() { return *runtime_; }
 
-  ManagementApp* manager = nullptr;
+  GameState* manager = nullptr;  // the state of a manager whose scene start does not run
   engine::Image* progress = nullptr;
   int panel_opened = 0;
 
@@ -83,15 +89,15 @@ TEST(LevelRule, MergesFillTheBarAndALevelUpOpensThePanelOnce) {
                  std::to_string(c.amount));
     Counters scene;
     std::vector<std::pair<std::string, double>> reports;
-    ManagementApp::links().report_progress = [&](const std::string& name, int num, double total) {
+    testing::StandIn<testing::GamesServiceCalls>().report_progress = [&](const std::string& name, int num, double total) {
       EXPECT_EQ(num, 1);
       reports.emplace_back(name, total);
     };
-    scene.manager->level = c.level;
-    scene.manager->level_progress = c.progress;
-    scene.manager->AddLevel(c.amount);
-    EXPECT_EQ(scene.manager->level, c.level_after);
-    EXPECT_NEAR(scene.manager->level_progress, c.progress_after, 1e-6);
+    scene.manager->progress.level = c.level;
+    scene.manager->progress.level_progress = c.progress;
+    AddLevel(scene.manager->progress, c.amount);
+    EXPECT_EQ(scene.manager->progress.level, c.level_after);
+    EXPECT_NEAR(scene.manager->progress.level_progress, c.progress_after, 1e-6);
     EXPECT_EQ(scene.Shown("display_level"), std::to_string(c.level_after));
     EXPECT_NEAR(scene.progress->fillAmount(), std::min(1.f, c.progress_after), 1e-6);
     if (c.panels) {
@@ -117,8 +123,8 @@ TEST(LevelRule, ThePanelWaitsForTheNewMotoPanelAndTheGuideAndRunsInRealTime) {
     Counters scene;
     engine::GameObject* other = scene.Add(blocking);
     scene.runtime().time().timeScale = 0;  // the guide holds the game: the panel still comes
-    scene.manager->level_progress = 0.9f;
-    scene.manager->AddLevel(0.5f);
+    scene.manager->progress.level_progress = 0.9f;
+    AddLevel(scene.manager->progress, 0.5f);
     scene.Seconds(3);
     EXPECT_FALSE(scene.Panel()->activeSelf());
     other->SetActive(false);
@@ -130,19 +136,19 @@ TEST(LevelRule, ThePanelWaitsForTheNewMotoPanelAndTheGuideAndRunsInRealTime) {
 
 TEST(LevelRule, TheLevelReachesItsLeaderboard) {
   Counters scene;
-  ManagementApp::statics().build_config = engine::BuildConfig::Load(std::filesystem::path(TW_SOURCE_DIR) / "assets");
+  AppStatics().build_config = engine::BuildConfig::Load(std::filesystem::path(TW_SOURCE_DIR) / "assets");
   std::vector<std::pair<std::int64_t, std::string>> scores;
-  ManagementApp::links().report_score = [&](std::int64_t score, const std::string& id) { scores.emplace_back(score, id); };
-  scene.manager->level = 4;
-  scene.manager->level_progress = 0.9f;
-  scene.manager->AddLevel(0.5f);
-  scene.manager->AddScrews(7, false);
+  testing::StandIn<testing::GamesServiceCalls>().report_score = [&](std::int64_t score, const std::string& id) { scores.emplace_back(score, id); };
+  scene.manager->progress.level = 4;
+  scene.manager->progress.level_progress = 0.9f;
+  AddLevel(scene.manager->progress, 0.5f);
+  AddScrews(scene.manager->economy, 7, false);
   ASSERT_EQ(scores.size(), 2u);
-  EXPECT_EQ(scores[0], std::make_pair(std::int64_t{5}, ManagementApp::statics().build_config->GetString(
+  EXPECT_EQ(scores[0], std::make_pair(std::int64_t{5}, AppStatics().build_config->GetString(
                                                            "games_services.leaderboards.leaderboard_levels")));
   EXPECT_EQ(scores[1].first, 7);
   EXPECT_EQ(scores[1].second,
-            ManagementApp::statics().build_config->GetString("games_services.leaderboards.leaderboard_total_screws_obtained"));
+            AppStatics().build_config->GetString("games_services.leaderboards.leaderboard_total_screws_obtained"));
 }
 
 TEST(Screws, TheCounterShowsTheTotalOrCountsUpFromWhatItShows) {
@@ -162,38 +168,38 @@ TEST(Screws, TheCounterShowsTheTotalOrCountsUpFromWhatItShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE("shown \"" + c.shown + "\" amount " + std::to_string(c.amount));
     Counters scene;
-    scene.manager->screws_save = 40;
+    scene.manager->economy.screws_save = 40;
     engine::FindUi<engine::Text>("display_screws")->text = c.shown;
-    scene.manager->DisplayScrews(c.amount);
+    DisplayScrews(scene.manager->economy, c.amount);
     EXPECT_EQ(scene.Shown("display_screws"), c.after);
-    EXPECT_EQ(scene.manager->screws_save, 40);
+    EXPECT_EQ(scene.manager->economy.screws_save, 40);
   }
 }
 
 TEST(Screws, AddingAndRemovingScrewsAndWheels) {
   Counters scene;
   std::vector<std::tuple<std::string, int, double>> reports;
-  ManagementApp::links().report_progress = [&](const std::string& name, int num, double total) {
+  testing::StandIn<testing::GamesServiceCalls>().report_progress = [&](const std::string& name, int num, double total) {
     reports.emplace_back(name, num, total);
   };
-  ManagementApp& m = *scene.manager;
-  m.screws_save = 10;
-  m.screws_save_total = 100;
-  m.AddScrews(5, false);  // a reward that flies to the counter: the counter waits for it
-  EXPECT_EQ(m.screws_save, 15);
-  EXPECT_EQ(m.screws_save_total, 105);
+  GameState& m = *scene.manager;
+  m.economy.screws_save = 10;
+  m.economy.screws_save_total = 100;
+  AddScrews(m.economy, 5, false);  // a reward that flies to the counter: the counter waits for it
+  EXPECT_EQ(m.economy.screws_save, 15);
+  EXPECT_EQ(m.economy.screws_save_total, 105);
   EXPECT_EQ(scene.Shown("display_screws"), "0");
-  m.AddScrews(5, true);
+  AddScrews(m.economy, 5, true);
   EXPECT_EQ(scene.Shown("display_screws"), "20");
-  m.RemoveScrews(25);  // callers check the balance first; the counter shows what is left
-  EXPECT_EQ(m.screws_save, -5);
-  EXPECT_EQ(m.screws_save_total, 110);
+  RemoveScrews(m.economy, 25);  // callers check the balance first; the counter shows what is left
+  EXPECT_EQ(m.economy.screws_save, -5);
+  EXPECT_EQ(m.economy.screws_save_total, 110);
   EXPECT_EQ(scene.Shown("display_screws"), "-5");
 
-  m.AddWheels(300);
-  m.RemoveWheels(120);
-  EXPECT_EQ(m.wheels_save, 180);
-  EXPECT_EQ(m.wheels_save_total, 300);
+  AddWheels(m.economy, 300);
+  RemoveWheels(m.economy, 120);
+  EXPECT_EQ(m.economy.wheels_save, 180);
+  EXPECT_EQ(m.economy.wheels_save_total, 300);
   EXPECT_EQ(scene.Shown("display_wheels"), "180");
 
   const std::vector<std::tuple<std::string, int, double>> expected = {
@@ -224,10 +230,10 @@ TEST(FactorLabels, EveryLabelOfTheFactorShowsItsBonusAndAFactorOfOneLeavesThemAl
         if (hidden) g->SetActive(false);
         labels.push_back(text);
       }
-    scene.manager->earning_factor = scene.manager->velocity_factor = scene.manager->discount_factor = c.factor;
-    scene.manager->DisplayEarning();
-    scene.manager->DisplaySpeed();
-    scene.manager->DisplayDiscount();
+    scene.manager->economy.earning_factor = scene.manager->economy.velocity_factor = scene.manager->economy.discount_factor = c.factor;
+    DisplayEarning(scene.manager->economy);
+    DisplaySpeed(scene.manager->economy);
+    DisplayDiscount(scene.manager->economy);
     if (c.earning_or_speed) {  // earning and speed upgrades only ever raise their factor
       for (int i = 0; i < 4; ++i) EXPECT_EQ(labels[i]->text, c.earning_or_speed) << i;
     }
@@ -240,14 +246,14 @@ TEST(FactorLabels, EachFactorWritesOnlyItsOwnLabels) {
   auto* earning = scene.Add("display_earning")->AddComponent<engine::Text>();
   auto* speed = scene.Add("display_speed")->AddComponent<engine::Text>();
   auto* discount = scene.Add("display_discount")->AddComponent<engine::Text>();
-  scene.manager->earning_factor = 1.5f;
-  scene.manager->velocity_factor = 1.2f;
-  scene.manager->discount_factor = 0.8f;
-  scene.manager->DisplaySpeed();
+  scene.manager->economy.earning_factor = 1.5f;
+  scene.manager->economy.velocity_factor = 1.2f;
+  scene.manager->economy.discount_factor = 0.8f;
+  DisplaySpeed(scene.manager->economy);
   EXPECT_EQ(earning->text, "");
   EXPECT_EQ(speed->text, "+20%");
-  scene.manager->DisplayEarning();
-  scene.manager->DisplayDiscount();
+  DisplayEarning(scene.manager->economy);
+  DisplayDiscount(scene.manager->economy);
   EXPECT_EQ(earning->text, "+50%");
   EXPECT_EQ(discount->text, "-20%");
 }
@@ -268,14 +274,14 @@ TEST(ScreenFit, TheGameViewKeeps16By9SoNoPhoneMovesTheBinOrSqueezesTheShop) {
     scene.runtime().device().screen_height = c.height;
     engine::GameObject* entry = engine::GameObject::Create("buy_Speed1");
     entry->SetLocalScale({1, 1, 1});
-    scene.manager->TransformScale(*entry);
+    TransformScale(*entry);
     EXPECT_NEAR(entry->localScale().x, 1, 1e-5);
     EXPECT_EQ(entry->localScale().y, 1);
     EXPECT_EQ(entry->localScale().z, 0);
 
     engine::GameObject* bin = engine::GameObject::Create("garbage");
     bin->SetPosition({1.42f, 2.74f, 3});
-    scene.manager->TransformPosition(*bin);
+    TransformPosition(*bin);
     EXPECT_NEAR(bin->position().x, 1.42f, 1e-5);
     EXPECT_FLOAT_EQ(bin->position().y, 2.74f);
     EXPECT_EQ(bin->position().z, 0);

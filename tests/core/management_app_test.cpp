@@ -11,8 +11,9 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game_process.h"
+#include "stand_in_hooks.h"
 #include "scenes/game_scene.h"
-#include "services/services_script_statics.h"
+#include "core/state/services_statics.h"
 
 namespace game {
 namespace {
@@ -63,23 +64,23 @@ TEST(ManagementAppStart, FirstStartOnlineAndOffline) {
     process.runtime().device().network_reachable = online;
     // An introduction that keeps running for the whole test.
     int introductions = 0;
-    process.statics().links.attach_animated_init = [&](engine::GameObject&) { ++introductions; };
+    testing::StandIn<testing::PanelCalls>(process.hooks()).attach_animated_init = [&](engine::GameObject&) { ++introductions; };
     ASSERT_TRUE(process.Boot());
-    ManagementApp* m = process.manager();
+    GameState* m = process.game();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(introductions, 1);
-    EXPECT_EQ(m->GuideFlag("GuideWelcome"), 0);
+    EXPECT_EQ(m->guide_flags.Flag("GuideWelcome"), 0);
     EXPECT_EQ(m->airplane_started, !online);
     EXPECT_EQ(engine::FindUi<engine::Text>("display_money")->text, "20.000 K");
     EXPECT_EQ(engine::FindUi<engine::Text>("display_money_persec")->text, "0 /sec");
-    EXPECT_EQ(m->fidelity_reward_status["FidelityDay1"], online ? 1 : 0);
-    EXPECT_EQ(m->fidelity_reward_status["FidelityDay2"], 0);
-    EXPECT_EQ(m->roulette_pending_videos, 3);
-    EXPECT_EQ(m->last_connection_date, online ? std::optional<std::string>("12/23/2026") : std::nullopt);
-    for (int i = 1; i <= 15; ++i) EXPECT_EQ(m->slot_status["Slot" + FormatInt(i) + "Status"], i <= 3 ? 1 : 0);
-    for (int j = 1; j <= 10; ++j) EXPECT_EQ(m->line_status["Line" + FormatInt(j) + "Status"], j <= 3 ? 1 : 0);
-    EXPECT_EQ(m->moto_status["Moto1Status"], 2);
-    EXPECT_EQ(m->moto_status["Moto2Status"], 0);
+    EXPECT_EQ(m->rewards.fidelity_reward_status["FidelityDay1"], online ? 1 : 0);
+    EXPECT_EQ(m->rewards.fidelity_reward_status["FidelityDay2"], 0);
+    EXPECT_EQ(m->rewards.roulette_pending_videos, 3);
+    EXPECT_EQ(m->rewards.last_connection_date, online ? std::optional<std::string>("12/23/2026") : std::nullopt);
+    for (int i = 1; i <= 15; ++i) EXPECT_EQ(m->board.slot_status["Slot" + FormatInt(i) + "Status"], i <= 3 ? 1 : 0);
+    for (int j = 1; j <= 10; ++j) EXPECT_EQ(m->board.line_status["Line" + FormatInt(j) + "Status"], j <= 3 ? 1 : 0);
+    EXPECT_EQ(m->catalogue.moto_status["Moto1Status"], 2);
+    EXPECT_EQ(m->catalogue.moto_status["Moto2Status"], 0);
     // The introduction runs instead of the normal start, and nothing is saved during it.
     EXPECT_NE(engine::GameObject::Find("Panel_Animated"), nullptr);
     EXPECT_EQ(engine::GameObject::Find("Panel_Connection"), nullptr);
@@ -109,11 +110,11 @@ TEST(ManagementAppStart, DaysMoveTheDailyRewardsAndThePrizeWheel) {
     GameProcess process(dir.path(), kToday);
     process.runtime().device().network_reachable = c.online;
     ASSERT_TRUE(process.Boot()) << c.what;
-    ManagementApp* m = process.manager();
-    EXPECT_EQ(m->fidelity_reward_status["FidelityDay1"], c.day1) << c.what;
-    EXPECT_EQ(m->fidelity_reward_status["FidelityDay2"], c.day2) << c.what;
-    EXPECT_EQ(m->roulette_pending_videos, c.roulette) << c.what;
-    EXPECT_EQ(m->last_connection_date.value_or(""), c.date_after) << c.what;
+    GameState* m = process.game();
+    EXPECT_EQ(m->rewards.fidelity_reward_status["FidelityDay1"], c.day1) << c.what;
+    EXPECT_EQ(m->rewards.fidelity_reward_status["FidelityDay2"], c.day2) << c.what;
+    EXPECT_EQ(m->rewards.roulette_pending_videos, c.roulette) << c.what;
+    EXPECT_EQ(m->rewards.last_connection_date.value_or(""), c.date_after) << c.what;
     // The normal start: no introduction; the connection panel only offline.
     EXPECT_EQ(engine::GameObject::Find("Panel_Animated"), nullptr);
     EXPECT_EQ(engine::GameObject::Find("Panel_Connection") != nullptr, !c.online) << c.what;
@@ -132,14 +133,13 @@ TEST(ManagementAppStart, OfflineEarningsAreOfferedAfterMoreThanFiveMinutesAway) 
     WriteRecords(dir.path(), {{"others", Others("TotalMinutes:" + FormatInt(saved))}});
     GameProcess process(dir.path(), kToday);
     int offered = -1;
-    ManagementLinks& links = process.statics().links;
-    links.board_motos = [&] { return std::vector<BoardMotoEarning>{{c.running, 1, ""}}; };
-    links.set_bonification_minutes = [&](engine::GameObject& panel, int minutes) {
+    testing::StandIn<testing::BoardCalls>(process.hooks()).board_motos = [&] { return std::vector<BoardMotoEarning>{{c.running, 1, ""}}; };
+    testing::StandIn<testing::PanelCalls>(process.hooks()).set_bonification_minutes = [&](engine::GameObject& panel, int minutes) {
       EXPECT_EQ(panel.name(), "Panel_Bonification");
       offered = minutes;
     };
     ASSERT_TRUE(process.Boot());
-    EXPECT_EQ(process.manager()->total_minutes, c.minutes_away);
+    EXPECT_EQ(process.game()->rewards.total_minutes, c.minutes_away);
     EXPECT_TRUE(process.Logged("minuts since last init: " + FormatInt(c.minutes_away)));
     EXPECT_EQ(offered, c.offered) << c.minutes_away;
     EXPECT_EQ(engine::GameObject::Find("Panel_Bonification") != nullptr, c.offered >= 0) << c.minutes_away;
@@ -161,14 +161,14 @@ TEST(ManagementAppStart, IncomeUsesTheFactorsTheEquipmentRepairLeaves) {
     WriteRecords(dir.path(), {{"others", Others(c.others)}});
     GameProcess process(dir.path(), kToday);
     bool running = true;
-    process.statics().links.board_motos = [&] { return std::vector<BoardMotoEarning>{{running, 10, ""}}; };
+    testing::StandIn<testing::BoardCalls>(process.hooks()).board_motos = [&] { return std::vector<BoardMotoEarning>{{running, 10, ""}}; };
     ASSERT_TRUE(process.Boot());
     EXPECT_EQ(engine::FindUi<engine::Text>("display_money_persec")->text, c.income) << c.others;
     // Taking the moto off the track takes its whole rate away again.
-    ManagementApp* m = process.manager();
-    const FloatAmount rate = RunningMotoRatePerSec(10, "", m->earning_factor, m->velocity_factor);
+    GameState* m = process.game();
+    const FloatAmount rate = RunningMotoRatePerSec(10, "", m->economy.earning_factor, m->economy.velocity_factor);
     running = false;
-    EXPECT_TRUE(m->RemoveMoneyPerSec(rate.letter, rate.amount)) << c.others;
+    EXPECT_TRUE(RemoveMoneyPerSec(rate.letter, rate.amount)) << c.others;
     EXPECT_EQ(engine::FindUi<engine::Text>("display_money_persec")->text, "0 /sec") << c.others;
   }
 }
@@ -251,22 +251,26 @@ TEST(ManagementAppStart, StartTalksToTheSubsystemsAroundIt) {
                                        "SettingsMusic:1"},
                             {"slot", ""}});
   GameProcess process(dir.path(), kToday);
-  ManagementLinks& links = process.statics().links;
+  auto& board = testing::StandIn<testing::BoardCalls>(process.hooks());
+  auto& ads = testing::StandIn<testing::AdsCalls>(process.hooks());
+  auto& turbo = testing::StandIn<testing::TurboCalls>(process.hooks());
+  auto& games = testing::StandIn<testing::GamesServiceCalls>(process.hooks());
+  auto& events = testing::StandIn<testing::EventCalls>(process.hooks());
   std::vector<std::string> calls;
-  links.show_banner = [&] { calls.push_back("banner"); };
-  links.set_up_board = [&](ManagementApp& m) { calls.push_back("board slot1=" + FormatInt(m.slot_status["Slot1Status"])); };
-  links.apply_turbo_time = [&](float s) { calls.push_back("turbo " + FormatFloat(s)); };
-  links.allocate = [&](const std::string& moto, const std::string& box, const std::string& letter, float price, bool queue,
+  ads.show_banner = [&] { calls.push_back("banner"); };
+  board.set_up_board = [&](GameState& m) { calls.push_back("board slot1=" + FormatInt(m.board.slot_status["Slot1Status"])); };
+  turbo.apply_turbo_time = [&](float s) { calls.push_back("turbo " + FormatFloat(s)); };
+  board.allocate = [&](const std::string& moto, const std::string& box, const std::string& letter, float price, bool queue,
                        bool priority) {
     calls.push_back("allocate " + moto + " " + box + " '" + letter + "' " + FormatFloat(price) + " " +
                     FormatBool(queue) + " " + FormatBool(priority));
     return true;
   };
-  links.report_score = [&](std::int64_t score, const std::string& board) {
+  games.report_score = [&](std::int64_t score, const std::string& board) {
     calls.push_back("score " + std::to_string(score) + " " + board);
   };
-  links.SetFidelityAlert = [&](ManagementApp&) { calls.push_back("fidelity alert"); };
-  links.SetRouletteAlert = [&](ManagementApp&) { calls.push_back("roulette alert"); };
+  events.set_fidelity_alert = [&](GameState&) { calls.push_back("fidelity alert"); };
+  events.set_roulette_alert = [&](GameState&) { calls.push_back("roulette alert"); };
   ASSERT_TRUE(process.Boot());
   const std::vector<std::string> expected = {
       "banner",
@@ -305,7 +309,7 @@ TEST(ManagementAppSave, PauseAndQuitSaveTheFiveRecords) {
   {
     GameProcess process(dir.path(), kToday);
     ASSERT_TRUE(process.Boot());
-    process.manager()->screws_save = 17;
+    process.game()->economy.screws_save = 17;
     process.runtime().SendApplicationPause(true);
     EXPECT_TRUE(process.Logged("OnApplicationPause: True"));
     EXPECT_EQ(process.Record("money").rfind("MoneySave:0|MoneySaveK:20|", 0), 0u);
@@ -313,13 +317,13 @@ TEST(ManagementAppSave, PauseAndQuitSaveTheFiveRecords) {
     const std::string joined = process.statics().playerpref_data;
     EXPECT_EQ(joined, process.Record("moto") + "#" + process.Record("slot") + "#" + process.Record("money") + "#" +
                           process.Record("others") + "#" + process.Record("services"));
-    process.manager()->screws_save = 18;
+    process.game()->economy.screws_save = 18;
     process.runtime().SendApplicationQuit();
   }
   // The next process reads what the quit saved, from the disk.
   GameProcess again(dir.path(), kToday);
   ASSERT_TRUE(again.Boot());
-  EXPECT_EQ(again.manager()->screws_save, 18);
+  EXPECT_EQ(again.game()->economy.screws_save, 18);
   EXPECT_TRUE(again.Logged("get local save data"));
 }
 
@@ -330,10 +334,10 @@ TEST(ManagementAppSave, PlayTimeGrowsByTheGameTimeAtEverySave) {
   ASSERT_TRUE(process.Boot());
   process.RunFrames(600);
   const double game_time = process.runtime().time().time;
-  process.manager()->SetPlayerPrefData();
+  SetPlayerPrefData(*process.game());
   EXPECT_DOUBLE_EQ(process.statics().play_time, 100 + game_time);
   EXPECT_EQ(process.Record("services"), "ServicesAllow:False|PlayTime:" + FormatDouble(100 + game_time) + "|Ads:True");
-  process.manager()->SetPlayerPrefData();  // the time since the app started, again
+  SetPlayerPrefData(*process.game());  // the time since the app started, again
   EXPECT_DOUBLE_EQ(process.statics().play_time, 100 + 2 * game_time);
 }
 
@@ -348,17 +352,17 @@ TEST(ManagementAppSave, AGameLoadedFromTheCloudSavesAsNewerThanThatCopy) {
     process.statics().playerpref_data = cloud;
     ASSERT_TRUE(process.Boot());
     ASSERT_TRUE(process.Logged("get cloud save data"));
-    ManagementApp* m = process.manager();
-    EXPECT_EQ(m->screws_save, 77);
-    m->screws_save = 90;
-    m->SetPlayerPrefData();
+    GameState* m = process.game();
+    EXPECT_EQ(m->economy.screws_save, 77);
+    m->economy.screws_save = 90;
+    SetPlayerPrefData(*m);
     EXPECT_GT(process.statics().play_time, 800);
   }
   GameProcess process(dir.path(), kToday);
   process.statics().playerpref_data = cloud;  // the cloud still holds the older copy
   ASSERT_TRUE(process.Boot());
   EXPECT_TRUE(process.Logged("get local save data 2"));
-  EXPECT_EQ(process.manager()->screws_save, 90);
+  EXPECT_EQ(process.game()->economy.screws_save, 90);
 }
 
 TEST(ManagementAppSave, CloudTransfersAndSavesDoNotOverlap) {
@@ -366,34 +370,34 @@ TEST(ManagementAppSave, CloudTransfersAndSavesDoNotOverlap) {
   WriteRecords(dir.path(), {{"others", Others()}});
   GameProcess process(dir.path(), kToday);
   int cloud_writes = 0;
-  process.statics().links.open_save = [&](bool saving) {
+  testing::StandIn<testing::GamesServiceCalls>(process.hooks()).open_save = [&](bool saving) {
     EXPECT_TRUE(saving);
     ++cloud_writes;  // the transfer stays open until the test ends it
   };
   ASSERT_TRUE(process.Boot());
   ServicesScriptStatics& services = ServicesScriptStatics::Current();
   services.services_run = 1;
-  ManagementApp* m = process.manager();
+  GameState* m = process.game();
 
-  m->SetPlayerPrefData();
+  SetPlayerPrefData(*m);
   EXPECT_EQ(cloud_writes, 1);
   EXPECT_TRUE(services.services_is_running);
   const std::string saved = process.Record("others");
 
-  m->screws_save = 99;
-  m->SetPlayerPrefData();  // a save while the transfer runs writes nothing
+  m->economy.screws_save = 99;
+  SetPlayerPrefData(*m);  // a save while the transfer runs writes nothing
   EXPECT_EQ(process.Record("others"), saved);
   EXPECT_EQ(cloud_writes, 1);
 
   services.services_is_running = false;  // the transfer ended
-  m->SetPlayerPrefData();
+  SetPlayerPrefData(*m);
   EXPECT_NE(process.Record("others").find("ScrewsSave:99|"), std::string::npos);
   EXPECT_EQ(cloud_writes, 2);
 
   // No games-services account: the save ends at once.
   services.services_is_running = false;
   services.services_run = 2;
-  m->SetPlayerPrefData();
+  SetPlayerPrefData(*m);
   EXPECT_EQ(cloud_writes, 2);
   EXPECT_FALSE(services.services_is_running);
 
@@ -409,10 +413,10 @@ TEST(ManagementAppSave, WithoutAGamesServiceTheSaveDoesNotStayOpen) {
   GameProcess process(dir.path(), kToday);
   ASSERT_TRUE(process.Boot());
   ServicesScriptStatics::Current().services_run = 1;  // signed in, but no cloud code in this build
-  process.manager()->SetPlayerPrefData();
+  SetPlayerPrefData(*process.game());
   EXPECT_FALSE(ServicesScriptStatics::Current().services_is_running);
-  process.manager()->screws_save = 5;
-  process.manager()->SetPlayerPrefData();
+  process.game()->economy.screws_save = 5;
+  SetPlayerPrefData(*process.game());
   EXPECT_NE(process.Record("others").find("ScrewsSave:5|"), std::string::npos);
 }
 
@@ -421,11 +425,11 @@ TEST(ManagementAppRestart, RestartReloadsThroughLoadingAndReadsTheLastSave) {
   WriteRecords(dir.path(), {{"others", Others("ScrewsSave:3")}});
   GameProcess process(dir.path(), kToday);
   bool board_cleared = false, turbo_cleared = false;
-  process.statics().links.clear_board = [&] { board_cleared = true; };
-  process.statics().links.reset_turbo_time = [&] { turbo_cleared = true; };
+  testing::StandIn<testing::BoardCalls>(process.hooks()).clear_board = [&] { board_cleared = true; };
+  testing::StandIn<testing::TurboCalls>(process.hooks()).reset_turbo_time = [&] { turbo_cleared = true; };
   ASSERT_TRUE(process.Boot());
 
-  process.manager()->screws_save = 40;
+  process.game()->economy.screws_save = 40;
   process.manager()->RestartGame(false);
   EXPECT_TRUE(board_cleared);
   EXPECT_TRUE(turbo_cleared);
@@ -438,14 +442,14 @@ TEST(ManagementAppRestart, RestartReloadsThroughLoadingAndReadsTheLastSave) {
   EXPECT_EQ(process.runtime().scenes().activeSceneName(), "Loading");
   process.RunFrames(10);
   ASSERT_EQ(process.runtime().scenes().activeSceneName(), "GameScene");
-  EXPECT_EQ(process.manager()->screws_save, 3);  // nothing was saved
+  EXPECT_EQ(process.game()->economy.screws_save, 3);  // nothing was saved
   EXPECT_EQ(MoneyText(process.statics().money_letters, process.statics().final_letters), "20.000 K");
 
-  process.manager()->screws_save = 41;
+  process.game()->economy.screws_save = 41;
   process.manager()->RestartGame(true);
   process.RunFrames(12);
   ASSERT_EQ(process.runtime().scenes().activeSceneName(), "GameScene");
-  EXPECT_EQ(process.manager()->screws_save, 41);
+  EXPECT_EQ(process.game()->economy.screws_save, 41);
 }
 
 }  // namespace

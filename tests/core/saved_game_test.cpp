@@ -11,7 +11,8 @@
 #include "core/management_app.h"
 #include "core/number_text.h"
 #include "game_process.h"
-#include "services/services_script_statics.h"
+#include "core/saved_game.h"
+#include "core/state/services_statics.h"
 
 namespace game {
 namespace {
@@ -36,15 +37,15 @@ std::size_t CountPrefix(const std::vector<std::string>& items, const std::string
 }
 
 /// A manager with the whole new-game state, as the scene start leaves it with empty records.
-void NewGame(ManagementApp& m) {
-  m.FillMotoCatalogue();
-  m.ReadPrefsMoto("");
-  m.CompleteMotoTables();
-  m.ReadPrefsSlot("");
-  m.ReadPrefsMoney("");
-  m.CompleteEquipment();
-  m.CompleteGuide();
-  m.CompleteFidelityDays();
+void NewGame(GameState& m) {
+  FillMotoCatalogue(m.catalogue);
+  ReadPrefsMoto(m, "");
+  CompleteMotoTables(m.catalogue);
+  ReadPrefsSlot(m, "");
+  ReadPrefsMoney("");
+  CompleteEquipment(m.catalogue, m.economy);
+  CompleteGuide(m.guide_flags);
+  CompleteFidelityDays(m.catalogue, m.rewards);
 }
 
 // ---- writing ------------------------------------------------------------------------------------
@@ -53,7 +54,7 @@ TEST(SavedGameRecords, NewGameRecordsHaveTheirExactForm) {
   DetachedManager m;
   NewGame(*m);
 
-  const std::string money = m->BuildPrefsMoney();
+  const std::string money = BuildPrefsMoney();
   EXPECT_EQ(money.rfind("MoneySave:0|MoneySaveK:20|MoneySaveM:0|", 0), 0u) << money.substr(0, 60);
   const auto money_items = Split(money, '|');
   EXPECT_EQ(CountPrefix(money_items, "MoneySave", true), 682u);
@@ -62,7 +63,7 @@ TEST(SavedGameRecords, NewGameRecordsHaveTheirExactForm) {
   EXPECT_EQ(money_items[683], "MoneySaveTotalK:20");
   EXPECT_EQ(money_items.back(), "MoneySaveTotalZZ:0");  // no '|' after the last item
 
-  const std::string moto = m->BuildPrefsMoto();
+  const std::string moto = BuildPrefsMoto(*m);
   EXPECT_EQ(moto.rfind("Moto1Status:2|Moto1Letter:|Moto1Price:300|Moto2Status:0|Moto2Letter:|Moto2Price:600|"
                        "Moto3Status:0|Moto3Letter:K|Moto3Price:1.2|",
                        0),
@@ -72,7 +73,7 @@ TEST(SavedGameRecords, NewGameRecordsHaveTheirExactForm) {
   const std::string tail = "|Moto42Status:0|Moto42Letter:T|Moto42Price:659.7";
   EXPECT_EQ(moto.substr(moto.size() - tail.size()), tail);
 
-  const auto slot = Split(m->BuildPrefsSlot(), '|');
+  const auto slot = Split(BuildPrefsSlot(*m), '|');
   ASSERT_EQ(slot.size(), 15u * 8 + 10);
   EXPECT_EQ(slot[0], "Slot1Status:1");
   EXPECT_EQ(slot[1], "Slot1Moto:");
@@ -85,7 +86,7 @@ TEST(SavedGameRecords, NewGameRecordsHaveTheirExactForm) {
   EXPECT_EQ(slot[123], "Line4Status:0");
   EXPECT_EQ(slot[129], "Line10Status:0");
 
-  const auto others = Split(m->BuildPrefsOthers(), '|');
+  const auto others = Split(BuildPrefsOthers(*m), '|');
   ASSERT_EQ(others.size(), 34u + 7 + 27 + 34);
   EXPECT_EQ(others[0], "VelocityFactor:1");
   EXPECT_EQ(others[3].rfind("TotalMinutes:", 0), 0u);
@@ -99,7 +100,7 @@ TEST(SavedGameRecords, NewGameRecordsHaveTheirExactForm) {
   EXPECT_EQ(others.back(), "GuideMeteorology5:0");
 
   m.statics().play_time = 500.5;
-  EXPECT_EQ(ManagementApp::BuildPrefsServices(), "ServicesAllow:True|PlayTime:500.5|Ads:True");
+  EXPECT_EQ(BuildPrefsServices(), "ServicesAllow:True|PlayTime:500.5|Ads:True");
 }
 
 TEST(SavedGameRecords, TotalMinutesCountsFromThePreviousNewYear) {
@@ -134,63 +135,63 @@ TEST(SavedGameRecords, MinutesAwayAreRightAcrossNewYear) {
 TEST(SavedGameRecords, WrittenRecordsReadBackToTheSameState) {
   DetachedManager a;
   NewGame(*a);
-  a->moto_status["Moto3Status"] = 1;
-  a->moto_status["Moto4Status"] = 3;
-  a->moto_price["Moto1Price"] = 345.6f;
-  a->slot_status["Slot5Status"] = 1;
-  a->slot_moto["Slot5Moto"] = "Moto7";
-  a->slot_moto_running["Slot5MotoRunning"] = 1;
-  a->slot_moto_percentage["Slot5MotoPercentage"] = 0.4375f;
-  a->line_status["Line4Status"] = 1;
-  ASSERT_TRUE(a->AddMoney({{"M", 3.5f}, {"", 12}}, false));
-  a->velocity_factor = 1.25f;
-  a->last_buyed = "Moto7";
-  a->screws_save = 42;
-  a->merges_done = 1234;
-  a->exchange_slot2 = false;
-  a->last_connection_date = "12/22/2026";
-  a->guide["GuideWelcome"] = 1;
-  a->fidelity_reward_status["FidelityDay3"] = 2;
-  a->equipment["EquipmentEarning4"] = 1;
+  a->catalogue.moto_status["Moto3Status"] = 1;
+  a->catalogue.moto_status["Moto4Status"] = 3;
+  a->catalogue.moto_price["Moto1Price"] = 345.6f;
+  a->board.slot_status["Slot5Status"] = 1;
+  a->board.slot_moto["Slot5Moto"] = "Moto7";
+  a->board.slot_moto_running["Slot5MotoRunning"] = 1;
+  a->board.slot_moto_percentage["Slot5MotoPercentage"] = 0.4375f;
+  a->board.line_status["Line4Status"] = 1;
+  ASSERT_TRUE(AddMoney({{"M", 3.5f}, {"", 12}}, false));
+  a->economy.velocity_factor = 1.25f;
+  a->economy.last_buyed = "Moto7";
+  a->economy.screws_save = 42;
+  a->progress.merges_done = 1234;
+  a->rewards.exchange_slot2 = false;
+  a->rewards.last_connection_date = "12/22/2026";
+  a->guide_flags.guide["GuideWelcome"] = 1;
+  a->rewards.fidelity_reward_status["FidelityDay3"] = 2;
+  a->economy.equipment["EquipmentEarning4"] = 1;
   a.statics().settings_music = 0;
-  const std::string moto = a->BuildPrefsMoto(), slot = a->BuildPrefsSlot(), money = a->BuildPrefsMoney(),
-                    others = a->BuildPrefsOthers();
+  const std::string moto = BuildPrefsMoto(*a), slot = BuildPrefsSlot(*a), money = BuildPrefsMoney(),
+                    others = BuildPrefsOthers(*a);
 
   DetachedManager b;
-  b->FillMotoCatalogue();
-  b->ReadPrefsMoto(moto);
-  b->CompleteMotoTables();
-  b->ReadPrefsSlot(slot);
-  b->ReadPrefsMoney(money);
-  b->ReadPrefsOthers(others, engine::Runtime::Current().Now());
-  b->CompleteEquipment();
-  b->CompleteGuide();
-  b->CompleteFidelityDays();
-  EXPECT_EQ(b->BuildPrefsMoto(), moto);
-  EXPECT_EQ(b->BuildPrefsSlot(), slot);
-  EXPECT_EQ(b->BuildPrefsMoney(), money);
-  EXPECT_EQ(b->BuildPrefsOthers(), others);
-  EXPECT_EQ(b->video_moto, "Moto4");
+  FillMotoCatalogue(b->catalogue);
+  ReadPrefsMoto(*b, moto);
+  CompleteMotoTables(b->catalogue);
+  ReadPrefsSlot(*b, slot);
+  ReadPrefsMoney(money);
+  ReadPrefsOthers(*b, others, engine::Runtime::Current().Now());
+  CompleteEquipment(b->catalogue, b->economy);
+  CompleteGuide(b->guide_flags);
+  CompleteFidelityDays(b->catalogue, b->rewards);
+  EXPECT_EQ(BuildPrefsMoto(*b), moto);
+  EXPECT_EQ(BuildPrefsSlot(*b), slot);
+  EXPECT_EQ(BuildPrefsMoney(), money);
+  EXPECT_EQ(BuildPrefsOthers(*b), others);
+  EXPECT_EQ(b->catalogue.video_moto, "Moto4");
   EXPECT_EQ(MoneyText(b.statics().money_letters, b.statics().final_letters), "3.520 M");
   EXPECT_EQ(b.statics().settings_music, 0);
-  EXPECT_EQ(b->last_buyed, "Moto7");
+  EXPECT_EQ(b->economy.last_buyed, "Moto7");
 }
 
 TEST(SavedGameRecords, CatalogueCompletesWhatARecordLacks) {
   DetachedManager m;
-  m->FillMotoCatalogue();
+  FillMotoCatalogue(m->catalogue);
   // An older catalogue without Moto42, and a screws price that must not count.
   std::string record;
   for (int n = 1; n <= 41; ++n) record += "Moto" + FormatInt(n) + "Status:" + (n == 5 || n == 9 ? "3" : "0") + "|";
   record += "Moto1Screws:999";
-  m->ReadPrefsMoto(record);
-  m->CompleteMotoTables();
-  EXPECT_EQ(m->moto_status["Moto42Status"], 0);
-  EXPECT_EQ(m->moto_letter["Moto42Letter"], "T");
-  EXPECT_FLOAT_EQ(m->moto_price["Moto42Price"], 659.7f);
-  EXPECT_EQ(m->moto_screws["Moto42Screws"], 30);
-  EXPECT_EQ(m->moto_screws["Moto1Screws"], 0);
-  EXPECT_EQ(m->video_moto, "Moto9");  // the last model offered for a video wins
+  ReadPrefsMoto(*m, record);
+  CompleteMotoTables(m->catalogue);
+  EXPECT_EQ(m->catalogue.moto_status["Moto42Status"], 0);
+  EXPECT_EQ(m->catalogue.moto_letter["Moto42Letter"], "T");
+  EXPECT_FLOAT_EQ(m->catalogue.moto_price["Moto42Price"], 659.7f);
+  EXPECT_EQ(m->catalogue.moto_screws["Moto42Screws"], 30);
+  EXPECT_EQ(m->catalogue.moto_screws["Moto1Screws"], 0);
+  EXPECT_EQ(m->catalogue.video_moto, "Moto9");  // the last model offered for a video wins
 }
 
 TEST(SavedGameRecords, CatalogueFollowsThePriceRule) {
@@ -238,7 +239,7 @@ TEST(SavedGameRecords, StatusRepairOfOlderSaves) {
   };
   for (const Case& c : cases) {
     DetachedManager m;
-    m->FillMotoCatalogue();
+    FillMotoCatalogue(m->catalogue);
     // Every model up to the highest discovered (status 1), whatever the repair overwrites.
     std::string record;
     for (int n = 1;; ++n) {
@@ -246,32 +247,32 @@ TEST(SavedGameRecords, StatusRepairOfOlderSaves) {
       record += name + "Status:1|";
       if (name == c.highest_saved) break;
     }
-    m->ReadPrefsMoto(record);
-    const std::string highest = m->CompleteMotoTables();
+    ReadPrefsMoto(*m, record);
+    const std::string highest = CompleteMotoTables(m->catalogue);
     EXPECT_EQ(highest, c.highest_saved);
-    m->RepairMotoStatus(highest);
+    RepairMotoStatus(*m, highest);
     for (const auto& [moto, status] : c.expected)
-      EXPECT_EQ(m->moto_status[std::string(moto) + "Status"], status) << c.highest_saved << " " << moto;
-    EXPECT_EQ(m->free_box, c.free_box) << c.highest_saved;
-    EXPECT_EQ(m->rewarded_box, c.rewarded_box) << c.highest_saved;
-    EXPECT_EQ(m->money_box, c.money_box) << c.highest_saved;
+      EXPECT_EQ(m->catalogue.moto_status[std::string(moto) + "Status"], status) << c.highest_saved << " " << moto;
+    EXPECT_EQ(m->progress.free_box, c.free_box) << c.highest_saved;
+    EXPECT_EQ(m->progress.rewarded_box, c.rewarded_box) << c.highest_saved;
+    EXPECT_EQ(m->progress.money_box, c.money_box) << c.highest_saved;
 
     // A saved box content counts only where the repair left "Moto1".
-    m->ReadPrefsOthers("FreeBox:Moto5|MoneyBox:Moto6", engine::Runtime::Current().Now());
-    EXPECT_EQ(m->free_box, std::string(c.free_box) == "Moto1" ? "Moto5" : c.free_box);
-    EXPECT_EQ(m->money_box, std::string(c.money_box) == "Moto1" ? "Moto6" : c.money_box);
+    ReadPrefsOthers(*m, "FreeBox:Moto5|MoneyBox:Moto6", engine::Runtime::Current().Now());
+    EXPECT_EQ(m->progress.free_box, std::string(c.free_box) == "Moto1" ? "Moto5" : c.free_box);
+    EXPECT_EQ(m->progress.money_box, std::string(c.money_box) == "Moto1" ? "Moto6" : c.money_box);
   }
 }
 
 TEST(SavedGameRecords, HighestDiscoveredModelIgnoresZeroStatuses) {
   DetachedManager m;
-  m->FillMotoCatalogue();
-  m->ReadPrefsMoto("Moto21Status:2|Moto22Status:0|Moto30Status:0");
-  EXPECT_EQ(m->CompleteMotoTables(), "Moto21");
+  FillMotoCatalogue(m->catalogue);
+  ReadPrefsMoto(*m, "Moto21Status:2|Moto22Status:0|Moto30Status:0");
+  EXPECT_EQ(CompleteMotoTables(m->catalogue), "Moto21");
   DetachedManager empty;
-  empty->FillMotoCatalogue();
-  empty->ReadPrefsMoto("");
-  EXPECT_EQ(empty->CompleteMotoTables(), "");  // the catalogue's own statuses do not count
+  FillMotoCatalogue(empty->catalogue);
+  ReadPrefsMoto(*empty, "");
+  EXPECT_EQ(CompleteMotoTables(empty->catalogue), "");  // the catalogue's own statuses do not count
 }
 
 TEST(SavedGameRecords, EquipmentRepair) {
@@ -288,37 +289,37 @@ TEST(SavedGameRecords, EquipmentRepair) {
   };
   for (const Case& c : cases) {
     DetachedManager m;
-    m->ReadPrefsOthers(c.record, engine::Runtime::Current().Now());
-    m->CompleteEquipment();
-    EXPECT_FLOAT_EQ(m->velocity_factor, c.velocity) << c.record;
-    EXPECT_FLOAT_EQ(m->earning_factor, c.earning) << c.record;
-    EXPECT_EQ(m->equipment.size(), 27u) << c.record;
+    ReadPrefsOthers(*m, c.record, engine::Runtime::Current().Now());
+    CompleteEquipment(m->catalogue, m->economy);
+    EXPECT_FLOAT_EQ(m->economy.velocity_factor, c.velocity) << c.record;
+    EXPECT_FLOAT_EQ(m->economy.earning_factor, c.earning) << c.record;
+    EXPECT_EQ(m->economy.equipment.size(), 27u) << c.record;
   }
 }
 
 TEST(SavedGameRecords, OthersRecordSetsItsFields) {
   DetachedManager m;
-  m->ReadPrefsOthers(
+  ReadPrefsOthers(*m, 
       "LastBuyed:Moto7|Level:12|LevelProgress:0.25|ScrewsSaveTotal:1234|ExchangeSlot1:False|SettingsSounds:0|"
       "RoulettePendingVideos:1|LastConnectionDate:1/5/2026|GuideWelcome:1|FidelityDay2:1|EquipmentOld:1|Unknown:5",
       engine::Runtime::Current().Now());
-  EXPECT_EQ(m->last_buyed, "Moto7");
-  EXPECT_EQ(m->level, 12);
-  EXPECT_FLOAT_EQ(m->level_progress, 0.25f);
-  EXPECT_DOUBLE_EQ(m->screws_save_total, 1234);
-  EXPECT_FALSE(m->exchange_slot1);
+  EXPECT_EQ(m->economy.last_buyed, "Moto7");
+  EXPECT_EQ(m->progress.level, 12);
+  EXPECT_FLOAT_EQ(m->progress.level_progress, 0.25f);
+  EXPECT_DOUBLE_EQ(m->economy.screws_save_total, 1234);
+  EXPECT_FALSE(m->rewards.exchange_slot1);
   EXPECT_EQ(m.statics().settings_sounds, 0);
-  EXPECT_EQ(m->roulette_pending_videos, 1);
-  EXPECT_EQ(m->last_connection_date, "01/05/2026");
-  EXPECT_EQ(m->GuideFlag("GuideWelcome"), 1);
-  EXPECT_EQ(m->fidelity_reward_status["FidelityDay2"], 1);
-  EXPECT_EQ(m->equipment["EquipmentOld"], 1);  // entries outside the lists stay in the tables
-  EXPECT_EQ(m->total_minutes, 0);              // no TotalMinutes item: nothing away
+  EXPECT_EQ(m->rewards.roulette_pending_videos, 1);
+  EXPECT_EQ(m->rewards.last_connection_date, "01/05/2026");
+  EXPECT_EQ(m->guide_flags.Flag("GuideWelcome"), 1);
+  EXPECT_EQ(m->rewards.fidelity_reward_status["FidelityDay2"], 1);
+  EXPECT_EQ(m->economy.equipment["EquipmentOld"], 1);  // entries outside the lists stay in the tables
+  EXPECT_EQ(m->rewards.total_minutes, 0);              // no TotalMinutes item: nothing away
 }
 
 TEST(SavedGameRecords, ServicesRecordBeforeTheFirstScene) {
   DetachedManager m;
-  ManagementApp::ReadPrefsServices("ServicesAllow:False|PlayTime:812.25|Ads:False|Other:1");
+  ReadPrefsServices("ServicesAllow:False|PlayTime:812.25|Ads:False|Other:1");
   EXPECT_FALSE(ServicesScriptStatics::Current().services_allow);
   EXPECT_DOUBLE_EQ(m.statics().play_time, 812.25);
   EXPECT_FALSE(m.statics().ads);
@@ -328,20 +329,20 @@ TEST(SavedGameRecords, ServicesRecordBeforeTheFirstScene) {
 
 TEST(SavedGameRecords, DamagedMotoRecordKeepsItsGoodItems) {
   DetachedManager m;
-  m->FillMotoCatalogue();
-  m->ReadPrefsMoto(
+  FillMotoCatalogue(m->catalogue);
+  ReadPrefsMoto(*m, 
       "Moto1Status:2|garbage||Moto2Status:x|Moto3Status:9|Moto2Status:1|Moto2Status:4|Moto4Letter:QQQ|"
       "Moto5Price:-1|Moto6Price:NaN|Moto7Price:2.5|Moto8Letter:AB|:|Moto9Status:");
-  m->CompleteMotoTables();
-  EXPECT_EQ(m->moto_status["Moto1Status"], 2);
-  EXPECT_EQ(m->moto_status["Moto2Status"], 1);  // the first readable value of a repeated item
-  EXPECT_EQ(m->moto_status["Moto3Status"], 0);  // not a status: the catalogue's
-  EXPECT_EQ(m->moto_status["Moto9Status"], 0);
-  EXPECT_EQ(m->moto_letter["Moto4Letter"], "K");
-  EXPECT_FLOAT_EQ(m->moto_price["Moto5Price"], 4.8f);
-  EXPECT_FLOAT_EQ(m->moto_price["Moto6Price"], 9.6f);
-  EXPECT_FLOAT_EQ(m->moto_price["Moto7Price"], 2.5f);
-  EXPECT_EQ(m->moto_letter["Moto8Letter"], "AB");
+  CompleteMotoTables(m->catalogue);
+  EXPECT_EQ(m->catalogue.moto_status["Moto1Status"], 2);
+  EXPECT_EQ(m->catalogue.moto_status["Moto2Status"], 1);  // the first readable value of a repeated item
+  EXPECT_EQ(m->catalogue.moto_status["Moto3Status"], 0);  // not a status: the catalogue's
+  EXPECT_EQ(m->catalogue.moto_status["Moto9Status"], 0);
+  EXPECT_EQ(m->catalogue.moto_letter["Moto4Letter"], "K");
+  EXPECT_FLOAT_EQ(m->catalogue.moto_price["Moto5Price"], 4.8f);
+  EXPECT_FLOAT_EQ(m->catalogue.moto_price["Moto6Price"], 9.6f);
+  EXPECT_FLOAT_EQ(m->catalogue.moto_price["Moto7Price"], 2.5f);
+  EXPECT_EQ(m->catalogue.moto_letter["Moto8Letter"], "AB");
   EXPECT_TRUE(m.Logged("item without ':' skipped: garbage"));
   EXPECT_TRUE(m.Logged("Moto3Status:9 skipped (not a status 0..4)"));
   EXPECT_TRUE(m.Logged("Moto2Status:4 skipped (repeated item)"));
@@ -367,7 +368,7 @@ TEST(SavedGameRecords, DamagedMoneyRecord) {
   };
   for (const Case& c : cases) {
     DetachedManager m;
-    m->ReadPrefsMoney(c.record);
+    ReadPrefsMoney(c.record);
     const ManagementAppStatics& s = m.statics();
     EXPECT_EQ(s.final_letters.size(), 682u) << c.record;
     EXPECT_EQ(MoneyText(s.money_letters, s.final_letters), c.balance) << c.record;
@@ -382,39 +383,39 @@ TEST(SavedGameRecords, DamagedMoneyRecord) {
 
 TEST(SavedGameRecords, DamagedSlotRecordTakesNewGameValuesForWhatIsMissing) {
   DetachedManager m;
-  m->ReadPrefsSlot(
+  ReadPrefsSlot(*m, 
       "Slot1Status:2|Slot2Moto:|Slot2MotoRunning:1|Slot4Status:1|Slot4Moto:Moto77|Slot5Status:1|Slot5Moto:Moto7|"
       "Slot5MotoRunning:1|Slot5MotoPositionX:1e40|Line2Status:0|Line11Status:1");
-  EXPECT_EQ(m->slot_status["Slot1Status"], 1);       // bad value: the new-game value
-  EXPECT_EQ(m->slot_moto_running["Slot2MotoRunning"], 0);  // nothing to run on slot 2
-  EXPECT_EQ(m->slot_status["Slot4Status"], 1);
-  EXPECT_EQ(m->slot_moto["Slot4Moto"], "");          // not a model of the catalogue
-  EXPECT_EQ(m->slot_moto["Slot5Moto"], "Moto7");
-  EXPECT_EQ(m->slot_moto_running["Slot5MotoRunning"], 1);
-  EXPECT_FLOAT_EQ(m->slot_moto_position_x["Slot5MotoPositionX"], 0);
-  EXPECT_EQ(m->line_status["Line2Status"], 0);
-  EXPECT_EQ(m->line_status["Line3Status"], 1);
-  for (int i = 1; i <= 15; ++i) EXPECT_TRUE(m->slot_status.count("Slot" + FormatInt(i) + "Status"));
+  EXPECT_EQ(m->board.slot_status["Slot1Status"], 1);       // bad value: the new-game value
+  EXPECT_EQ(m->board.slot_moto_running["Slot2MotoRunning"], 0);  // nothing to run on slot 2
+  EXPECT_EQ(m->board.slot_status["Slot4Status"], 1);
+  EXPECT_EQ(m->board.slot_moto["Slot4Moto"], "");          // not a model of the catalogue
+  EXPECT_EQ(m->board.slot_moto["Slot5Moto"], "Moto7");
+  EXPECT_EQ(m->board.slot_moto_running["Slot5MotoRunning"], 1);
+  EXPECT_FLOAT_EQ(m->board.slot_moto_position_x["Slot5MotoPositionX"], 0);
+  EXPECT_EQ(m->board.line_status["Line2Status"], 0);
+  EXPECT_EQ(m->board.line_status["Line3Status"], 1);
+  for (int i = 1; i <= 15; ++i) EXPECT_TRUE(m->board.slot_status.count("Slot" + FormatInt(i) + "Status"));
   EXPECT_TRUE(m.Logged("missing entries take their new-game values"));
 }
 
 TEST(SavedGameRecords, DamagedOthersRecordKeepsItsGoodItems) {
   DetachedManager m;
-  m->ReadPrefsOthers(
+  ReadPrefsOthers(*m, 
       "TotalMinutes:abc|Level:5|LevelProgress:x|LastBuyed:Moto99|LastConnectionDate:13/45/2026|SettingsMusic:7|"
       "VelocityFactor:Infinity|ScrewsSave:12|ExchangeLine1:maybe|GuideMerge:one|GuideRun:1|broken",
       engine::Runtime::Current().Now());
-  EXPECT_EQ(m->level, 5);
-  EXPECT_FLOAT_EQ(m->level_progress, 0);
-  EXPECT_EQ(m->last_buyed, "Moto1");
-  EXPECT_FALSE(m->last_connection_date.has_value());
+  EXPECT_EQ(m->progress.level, 5);
+  EXPECT_FLOAT_EQ(m->progress.level_progress, 0);
+  EXPECT_EQ(m->economy.last_buyed, "Moto1");
+  EXPECT_FALSE(m->rewards.last_connection_date.has_value());
   EXPECT_EQ(m.statics().settings_music, 1);
-  EXPECT_FLOAT_EQ(m->velocity_factor, 1);
-  EXPECT_EQ(m->screws_save, 12);
-  EXPECT_TRUE(m->exchange_line1);
-  EXPECT_EQ(m->GuideFlag("GuideMerge"), 0);
-  EXPECT_EQ(m->GuideFlag("GuideRun"), 1);
-  EXPECT_EQ(m->total_minutes, 0);
+  EXPECT_FLOAT_EQ(m->economy.velocity_factor, 1);
+  EXPECT_EQ(m->economy.screws_save, 12);
+  EXPECT_TRUE(m->rewards.exchange_line1);
+  EXPECT_EQ(m->guide_flags.Flag("GuideMerge"), 0);
+  EXPECT_EQ(m->guide_flags.Flag("GuideRun"), 1);
+  EXPECT_EQ(m->rewards.total_minutes, 0);
 }
 
 // ---- record syntax --------------------------------------------------------------------------------

@@ -61,7 +61,7 @@ TEST(StoreLinks, RateUsOpensTheLinkOfTheInstallingStore) {
   process.runtime().device().open_url_handler = [&](const std::string& url) { opened = url; };
   ASSERT_TRUE(process.Boot());
   EXPECT_EQ(process.statics().installer_name, "huawei");
-  process.manager()->RateUs();
+  RateUs();
   EXPECT_EQ(opened, "appmarket://details?id=com.Quennmor.Trundlewick.huawei");
 }
 

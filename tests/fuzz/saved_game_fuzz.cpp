@@ -23,23 +23,23 @@ void Check(bool ok) {
 
 /// The records a manager would save now (no store involved).
 std::string Written(const game::ManagementApp& m) {
-  return m.BuildPrefsMoto() + "#" + m.BuildPrefsSlot() + "#" + m.BuildPrefsMoney() + "#" + m.BuildPrefsOthers() +
-         "#" + game::ManagementApp::BuildPrefsServices();
+  return BuildPrefsMoto(m) + "#" + BuildPrefsSlot(m) + "#" + BuildPrefsMoney() + "#" + BuildPrefsOthers(m) +
+         "#" + game::BuildPrefsServices();
 }
 
 /// Reads the five records the way the scene start does.
 void ReadAll(game::ManagementApp& m, std::string_view moto, std::string_view slot, std::string_view money,
              std::string_view others, std::string_view services, engine::UtcTime now) {
-  game::ManagementApp::ReadPrefsServices(services);
-  m.FillMotoCatalogue();
-  m.ReadPrefsMoto(moto);
-  m.RepairMotoStatus(m.CompleteMotoTables());
-  m.ReadPrefsSlot(slot);
-  m.ReadPrefsMoney(money);
-  m.ReadPrefsOthers(others, now);
-  m.CompleteEquipment();
-  m.CompleteGuide();
-  m.CompleteFidelityDays();
+  game::ReadPrefsServices(services);
+  FillMotoCatalogue(m.catalogue);
+  ReadPrefsMoto(m, moto);
+  RepairMotoStatus(m, CompleteMotoTables(m.catalogue));
+  ReadPrefsSlot(m, slot);
+  ReadPrefsMoney(money);
+  ReadPrefsOthers(m, others, now);
+  CompleteEquipment(m.catalogue, m.economy);
+  CompleteGuide(m.guide_flags);
+  CompleteFidelityDays(m.catalogue, m.rewards);
 }
 
 }  // namespace
@@ -80,14 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(s.money_letters.size() == 682 && s.money_letters_total.size() == 682);
   for (int d : s.money_letters.digits()) Check(d >= 0 && d <= 999);
   for (int d : s.money_letters_total.digits()) Check(d >= 0 && d <= 999);
-  Check(m.slot_status.size() >= 15 && m.line_status.size() >= 10);
-  Check(std::isfinite(m.velocity_factor) && std::isfinite(m.earning_factor) && std::isfinite(s.play_time));
-  Check(m.total_minutes >= 0);
+  Check(m.board.slot_status.size() >= 15 && m.board.line_status.size() >= 10);
+  Check(std::isfinite(m.economy.velocity_factor) && std::isfinite(m.economy.earning_factor) && std::isfinite(s.play_time));
+  Check(m.rewards.total_minutes >= 0);
 
   if ((data[0] & 0x80) == 0) return 0;
   // What the game writes from this state reads back to the same records, in a new process.
-  const std::string moto = m.BuildPrefsMoto(), slot = m.BuildPrefsSlot(), money = m.BuildPrefsMoney(),
-                    others = m.BuildPrefsOthers(), services = game::ManagementApp::BuildPrefsServices();
+  const std::string moto = BuildPrefsMoto(m), slot = BuildPrefsSlot(m), money = BuildPrefsMoney(),
+                    others = BuildPrefsOthers(m), services = game::BuildPrefsServices();
   const std::string first = moto + "#" + slot + "#" + money + "#" + others + "#" + services;
   {
     engine::Runtime again;

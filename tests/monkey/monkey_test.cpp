@@ -30,7 +30,7 @@
 #include "board/inventory.h"
 #include "board/management_moto.h"
 #include "board/movement.h"
-#include "board/slot_tables.h"
+#include "core/state/board_tables.h"
 #include "board/start_line.h"
 #include "board/board_game.h"
 #include "core/game_process.h"
@@ -164,6 +164,7 @@ class Monkey {
  private:
   engine::Runtime& runtime() { return process_->runtime(); }
   ManagementApp* manager() { return process_->manager(); }
+  GameState* game() { return process_->game(); }
 
   std::string Where() const {
     std::ostringstream out;
@@ -176,11 +177,11 @@ class Monkey {
     if (std::getenv("MONKEY_TRACE")) {
       // Every action with the board before it: slot, table entry, R running, B box, moto position.
       std::printf("%d %s |", step_, action.c_str());
-      for (int k = 1; k <= ManagementApp::max_slots; ++k) {
+      for (int k = 1; k <= BoardTables::max_slots; ++k) {
         const SlotPosition& sp = Inventory::SlotPos(k);
         GameObject* moto = Inventory::motos().Get(static_cast<int>(sp.at("moto_id")));
         ManagementMoto* managed = MotoOf(moto);
-        std::printf(" %d:%s%s%s@%.2f,%.2f", k, SlotMoto(*manager(), k).c_str(), managed && managed->running ? "R" : "",
+        std::printf(" %d:%s%s%s@%.2f,%.2f", k, SlotMoto(game()->board, k).c_str(), managed && managed->running ? "R" : "",
                     sp.at("box") == 1 ? "B" : "", moto ? moto->position().x : 0.f, moto ? moto->position().y : 0.f);
       }
       std::printf("\n");
@@ -217,7 +218,7 @@ class Monkey {
     const SlotPosition& sp = Inventory::SlotPos(k);
     return {sp.at("slot_x"), sp.at("slot_y"), 0};
   }
-  Vec3 AnySlot() { return SlotCentre(Int(1, ManagementApp::max_slots)); }
+  Vec3 AnySlot() { return SlotCentre(Int(1, BoardTables::max_slots)); }
   Vec3 AnyWorldPoint() { return {Real(-1.8f, 1.8f), Real(-3.2f, 3.2f), 0}; }
   /// A drop target: a slot, the start line, the bin or anywhere.
   Vec3 AnyTarget() {
@@ -291,8 +292,8 @@ class Monkey {
   /// A slot whose moto has a twin elsewhere on the board, and that twin's slot; nullopt when none.
   std::optional<std::pair<int, int>> Twins() {
     std::vector<std::pair<int, int>> pairs;
-    for (int a = 1; a <= ManagementApp::max_slots; ++a)
-      for (int b = 1; b <= ManagementApp::max_slots; ++b) {
+    for (int a = 1; a <= BoardTables::max_slots; ++a)
+      for (int b = 1; b <= BoardTables::max_slots; ++b) {
         ManagementMoto* ma = MotoOf(Inventory::motos().Get(static_cast<int>(Inventory::SlotPos(a).at("moto_id"))));
         ManagementMoto* mb = MotoOf(Inventory::motos().Get(static_cast<int>(Inventory::SlotPos(b).at("moto_id"))));
         if (a != b && ma && mb && ma->real_name == mb->real_name) pairs.emplace_back(a, b);
@@ -307,7 +308,7 @@ class Monkey {
     std::vector<std::string> saved;
     if (paused_first) {
       runtime().SendApplicationPause(true);
-      for (int k = 1; k <= ManagementApp::max_slots; ++k) saved.push_back(SlotMoto(*manager(), k));
+      for (int k = 1; k <= BoardTables::max_slots; ++k) saved.push_back(SlotMoto(game()->board, k));
     }
     const std::string record = process_->Record("slot");
     process_.reset();
@@ -315,9 +316,9 @@ class Monkey {
     process_ = std::make_unique<testing::GameProcess>(dir_.path());
     process_->runtime().rng().Seed(seed_ + static_cast<std::uint64_t>(step_));
     if (!process_->Boot() || !manager()) return "the game did not start again";
-    for (int k = 1; k <= ManagementApp::max_slots && paused_first; ++k)
-      if (SlotMoto(*manager(), k) != saved[static_cast<std::size_t>(k - 1)])
-        return "after a relaunch slot " + FormatInt(k) + " holds \"" + SlotMoto(*manager(), k) + "\", saved was \"" +
+    for (int k = 1; k <= BoardTables::max_slots && paused_first; ++k)
+      if (SlotMoto(game()->board, k) != saved[static_cast<std::size_t>(k - 1)])
+        return "after a relaunch slot " + FormatInt(k) + " holds \"" + SlotMoto(game()->board, k) + "\", saved was \"" +
                saved[static_cast<std::size_t>(k - 1)] + "\" (record " + record + ")";
     return "";
   }
@@ -332,14 +333,14 @@ class Monkey {
         Frames(1);
       }
     } else if (roll < 30) {
-      const int from = Int(1, ManagementApp::max_slots);
+      const int from = Int(1, BoardTables::max_slots);
       const Vec3 to = AnyTarget();
       const int steps = Int(1, 12);
       Note("drag slot " + FormatInt(from) + " to " + FormatFloat(to.x) + "," + FormatFloat(to.y) + " in " +
            FormatInt(steps));
       DragWorld(SlotCentre(from), to, steps);
     } else if (roll < 40) {
-      const int k = Int(1, ManagementApp::max_slots);
+      const int k = Int(1, BoardTables::max_slots);
       Note("tap slot " + FormatInt(k));
       const Vec3 at = SlotCentre(k);
       TapScreen(Screen(at));
@@ -377,9 +378,9 @@ class Monkey {
 
   // ---- what must always hold ----
   std::string SavedSlotsDisagree() {
-    ManagementApp* m = manager();
+    GameState* m = game();
     const std::string record = process_->Record("slot");
-    for (int k = 1; k <= ManagementApp::max_slots; ++k) {
+    for (int k = 1; k <= BoardTables::max_slots; ++k) {
       const std::string key = "Slot" + FormatInt(k) + "Moto:";
       std::string saved;
       for (std::size_t at = record.find(key); at != std::string::npos; at = std::string::npos) {
@@ -387,9 +388,9 @@ class Monkey {
         const std::size_t end = record.find('|', at);
         saved = record.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
       }
-      if (m && saved != SlotMoto(*m, k))
+      if (m && saved != SlotMoto(m->board, k))
         return "the saved slot record has \"" + saved + "\" on slot " + FormatInt(k) + ", the game \"" +
-               SlotMoto(*m, k) + "\"";
+               SlotMoto(m->board, k) + "\"";
     }
     return "";
   }
@@ -397,7 +398,7 @@ class Monkey {
   /// A second after the last touch nothing glides any more: every board moto stands on its
   /// slot, no moto object lives outside the registry and every running copy belongs to a slot.
   std::string SettledBoardWrong() {
-    for (int k = 1; k <= ManagementApp::max_slots; ++k) {
+    for (int k = 1; k <= BoardTables::max_slots; ++k) {
       GameObject* moto = Inventory::motos().Get(static_cast<int>(Inventory::SlotPos(k).at("moto_id")));
       if (moto && engine::Distance(moto->position(), SlotCentre(k)) > 0.01f)
         return "the moto of slot " + FormatInt(k) + " stands at " + FormatFloat(moto->position().x) + "," +
@@ -415,7 +416,7 @@ class Monkey {
       return movement && movement->enabled();
     }).size();
     int running = 0;
-    for (int k = 1; k <= ManagementApp::max_slots; ++k) running += SlotMotoRunning(*manager(), k) == 1;
+    for (int k = 1; k <= BoardTables::max_slots; ++k) running += SlotMotoRunning(game()->board, k) == 1;
     if (copies != static_cast<std::size_t>(running))
       return FormatInt(static_cast<int>(copies)) + " running copies in the scene, " + FormatInt(running) +
              " slots running";
@@ -424,32 +425,32 @@ class Monkey {
 
   std::string Broken() {
     if (!saved_broken_.empty()) return saved_broken_;
-    ManagementApp* m = manager();
+    GameState* m = game();
     if (!m) return "the game manager is gone";
     if (runtime().scenes().activeSceneName() != "GameScene") return "";  // a restart is loading
 
     // Money and currencies.
-    const LetterMoney& money = ManagementApp::statics().money_letters;
+    const LetterMoney& money = AppStatics().money_letters;
     for (std::size_t i = 0; i < money.size(); ++i)
       if (money.digit(i) < 0 || money.digit(i) > 999)
         return "money digit " + FormatInt(static_cast<int>(i)) + " is " + FormatInt(money.digit(i));
-    if (m->screws_save < 0) return "screws went negative: " + FormatInt(m->screws_save);
-    if (m->wheels_save < 0) return "wheels went negative: " + FormatInt(m->wheels_save);
+    if (m->economy.screws_save < 0) return "screws went negative: " + FormatInt(m->economy.screws_save);
+    if (m->economy.wheels_save < 0) return "wheels went negative: " + FormatInt(m->economy.wheels_save);
 
     // The board registry and the slot positions.
     std::set<int> ids_on_slots;
     int running_slots = 0, running_copies = 0;
-    for (int k = 1; k <= ManagementApp::max_slots; ++k) {
+    for (int k = 1; k <= BoardTables::max_slots; ++k) {
       const SlotPosition& sp = Inventory::SlotPos(k);
       const int id = static_cast<int>(sp.at("moto_id"));
-      const std::string table = SlotMoto(*m, k);
+      const std::string table = SlotMoto(m->board, k);
       const std::string slot = "slot " + FormatInt(k);
-      if (SlotMotoRunning(*m, k) == 1) ++running_slots;
+      if (SlotMotoRunning(m->board, k) == 1) ++running_slots;
       if (id == 0) {
         // An empty slot holds nothing, except a box that has landed there with its moto.
         if (!table.empty() && sp.at("box") != 1)
           return slot + " is empty but its table names \"" + table + "\"";
-        if (SlotMotoRunning(*m, k) == 1) return slot + " is empty but marked running";
+        if (SlotMotoRunning(m->board, k) == 1) return slot + " is empty but marked running";
         continue;
       }
       if (!ids_on_slots.insert(id).second) return slot + " holds a moto already on another slot";
@@ -461,7 +462,7 @@ class Monkey {
         return slot + " holds a moto that thinks it stands on slot " + FormatInt(managed->slot_occupied);
       if (table != managed->real_name)
         return slot + " holds a " + managed->real_name + " but its table names \"" + table + "\"";
-      if (managed->running != (SlotMotoRunning(*m, k) == 1))
+      if (managed->running != (SlotMotoRunning(m->board, k) == 1))
         return slot + "'s moto and table disagree on running";
       if (managed->running) {
         if (!managed->moto_running) return slot + "'s moto runs without a running copy";

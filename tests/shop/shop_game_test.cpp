@@ -24,7 +24,8 @@ struct FakeAds {
   int outcome = -1;
   int videos_shown = 0, banners = 0, interstitials = 0;
 
-  void Install(ManagementLinks& links) {
+  void Install(SubsystemHooks& hooks) {
+    auto& links = testing::StandIn<testing::AdsCalls>(hooks);
     links.is_loaded_rewarded_video = [this] { return loaded; };
     links.check_show_rewarded_video = [this] { return std::exchange(outcome, -1); };
     links.show_rewarded_video = [this] { ++videos_shown; };
@@ -38,7 +39,7 @@ class ShopGame : public ::testing::Test {
   void Boot(Records records, bool with_ads = true) {
     game_ = std::make_unique<BoardGame>(std::move(records));
     ASSERT_TRUE(game_->ready());
-    if (with_ads) ads_.Install(game_->process().statics().links);
+    if (with_ads) ads_.Install(game_->process().hooks());
   }
   BoardGame& game() { return *game_; }
   GameObject* Object(std::string_view name) {
@@ -132,7 +133,7 @@ TEST_F(ShopGame, OpeningShowsTheBannerClosingSavesAndShowsADueInterstitial) {
   EXPECT_EQ(ads_.banners, banners + 1);
   EXPECT_FALSE(dialogue->activeSelf()) << "the guide's dialogue makes way for the shop";
   // Switching tabs is not closing: no save, no interstitial, the dialogue stays away.
-  game().manager()->show_interstitial = true;
+  game().game()->timers.show_interstitial = true;
   Click("Button_Shop_Tab_Equipment");
   Click("Button_Shop_Tab_Motos");
   EXPECT_EQ(ads_.interstitials, 0);
@@ -170,7 +171,7 @@ TEST_F(ShopGame, TheFirstClosingIntroducesTheLastBoughtButtonAndTheEquipmentList
   GameObject* last_bought = GuideObject("Canvas_DIALOGUE", "Panel_Dialogue_LastBuyed", false, false);
   GameObject* wheels_guide = GuideObject("Panel_Guide", "Panel_Guide_Wheels", false, false);
   std::vector<std::string> viewed;
-  game().process().statics().links.guide_viewed = [&](GameObject& canvas, const std::string& step) {
+  testing::StandIn<testing::GuideCalls>(game().process().hooks()).guide_viewed = [&](GameObject& canvas, const std::string& step) {
     viewed.push_back(canvas.name() + ":" + step);
   };
 
@@ -189,7 +190,7 @@ TEST_F(ShopGame, TheFirstClosingIntroducesTheLastBoughtButtonAndTheEquipmentList
   Click("Button_Shop_Cerrar");
   EXPECT_TRUE(last_bought->activeInHierarchy());
   EXPECT_THAT(viewed, ::testing::ElementsAre("Canvas_DIALOGUE:LastBuyed"));
-  EXPECT_EQ(game().manager()->GuideFlag("GuideStore2"), 1);
+  EXPECT_EQ(game().game()->guide_flags.Flag("GuideStore2"), 1);
 }
 
 TEST_F(ShopGame, TheWheelsExchangeHoldsTheBoardsEarningsBackUntilTheLastLetterIsTaken) {
@@ -208,7 +209,7 @@ TEST_F(ShopGame, TheWheelsExchangeHoldsTheBoardsEarningsBackUntilTheLastLetterIs
   game().Seconds(0.4);
   EXPECT_FALSE(InventoryStatics::Current().block_removing);
   EXPECT_FALSE(Object("Panel_Loading")->GetComponent<engine::Image>()->enabled());
-  EXPECT_EQ(game().manager()->wheels_save, 150);
+  EXPECT_EQ(game().game()->economy.wheels_save, 150);
   game().Seconds(1);
   EXPECT_EQ(money.digit(1), 105) << "paid in once the exchange is over";
 }
@@ -221,9 +222,9 @@ TEST_F(ShopGame, AnExchangeNoLongerPaidForTakesNothing) {
   ASSERT_TRUE(Interactable("Button_Wheels_Confirm"));
   Click("Button_Wheels_Confirm");
   // Something else spends the money before the removal begins.
-  game().manager()->RemoveMoney("K", 15);
+  RemoveMoney("K", 15);
   game().Seconds(1.5);
-  EXPECT_EQ(game().manager()->wheels_save, 0);
+  EXPECT_EQ(game().game()->economy.wheels_save, 0);
   EXPECT_EQ(game().process().statics().money_letters.digit(1), 15);
   EXPECT_FALSE(InventoryStatics::Current().block_removing);
   EXPECT_TRUE(Interactable("Button_Wheels_Cerrar"));

@@ -40,7 +40,7 @@ class Game {
                                                        std::string(sounds ? "1" : "0")}});
     process_ = std::make_unique<GameProcess>(dir_.path());
     booted_ = process_->Boot();
-    m = process_->manager();
+    m = process_->game();
   }
   bool ready() const { return booted_ && m; }
   void Frames(int n) { process_->RunFrames(n); }
@@ -49,7 +49,7 @@ class Game {
   engine::RecordingMixer& mixer() { return *engine::GetRecordingMixer(); }
   int Count(const std::string& name) { return static_cast<int>(GameObject::FindAll(name).size()); }
 
-  ManagementApp* m = nullptr;
+  GameState* m = nullptr;  // the game state of the running scene
 
  private:
   TempDir dir_;
@@ -94,7 +94,7 @@ TEST(ShowParticle, EachNameMakesItsEffectAndSoundsOnlyWhenSoundsAreOn) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (sounds ? " sounds on" : " sounds off"));
       game.mixer().ClearRecords();
-      GameObject* returned = game.m->ShowParticle(c.name, at, 0, 1, 0, "", 0, 0);
+      GameObject* returned = ShowParticle(c.name, at, 0, 1, 0, "", 0, 0);
       const std::string instance = std::string(c.name) + "(Clone)";
       std::vector<GameObject*> made = GameObject::FindAll(instance);
       ASSERT_EQ(made.size(), 1u);
@@ -116,11 +116,11 @@ TEST(ShowParticle, OtherNamesMakeNothingAndTheMoneyEffectFliesToTheMoneyCounter)
   Game game;
   ASSERT_TRUE(game.ready());
   const std::size_t roots = game.runtime().scenes().activeScene()->roots().size();
-  EXPECT_EQ(game.m->ShowParticle("Particle_Unknown", nullptr, 5, 1, 1, "K", 0, 0), nullptr);
-  EXPECT_EQ(game.m->ShowParticle("particle_money_display", nullptr, 5, 1, 1, "K", 0, 0), nullptr);
+  EXPECT_EQ(ShowParticle("Particle_Unknown", nullptr, 5, 1, 1, "K", 0, 0), nullptr);
+  EXPECT_EQ(ShowParticle("particle_money_display", nullptr, 5, 1, 1, "K", 0, 0), nullptr);
   EXPECT_EQ(game.runtime().scenes().activeScene()->roots().size(), roots);
 
-  game.m->ShowParticle("Particle_Money_Display", nullptr, 0, 1, 0, "", 0, 0);
+  ShowParticle("Particle_Money_Display", nullptr, 0, 1, 0, "", 0, 0);
   GameObject* effect = GameObject::Find("Particle_Money_Display(Clone)");
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->GetComponent<engine::ParticleSystem>()->collision.GetPlane(0),
@@ -136,7 +136,7 @@ TEST(ShowParticle, EffectsArePlacedAtTheirReference) {
   moto->SetPosition({-0.9f, -0.3f, 0});
 
   // An interface reference: an interface effect goes beside it, under its parent.
-  game.m->ShowParticle("Particle_Star_Circle", button, 0, 1, 0, "", 0, 0);
+  ShowParticle("Particle_Star_Circle", button, 0, 1, 0, "", 0, 0);
   GameObject* circle = GameObject::Find("Particle_Star_Circle(Clone)");
   ASSERT_NE(circle, nullptr);
   EXPECT_EQ(circle->parent(), button->parent());
@@ -144,13 +144,13 @@ TEST(ShowParticle, EffectsArePlacedAtTheirReference) {
   EXPECT_NEAR(circle->position().y, button->position().y, 0.01);
 
   // A world reference: a world effect takes its parent and position; insects only its position.
-  game.m->ShowParticle("Particle_Moto_Merge", moto, 0, 1, 0, "", 0, 0);
+  ShowParticle("Particle_Moto_Merge", moto, 0, 1, 0, "", 0, 0);
   GameObject* merge = GameObject::Find("Particle_Moto_Merge(Clone)");
   ASSERT_NE(merge, nullptr);
   EXPECT_EQ(merge->parent(), holder);
   EXPECT_NEAR(merge->position().x, -0.9f, 1e-4);
   EXPECT_NEAR(merge->position().y, -0.3f, 1e-4);
-  game.m->ShowParticle("Particle_Insects_Death_Small", moto, 0, 1, 0, "", 0, 0);
+  ShowParticle("Particle_Insects_Death_Small", moto, 0, 1, 0, "", 0, 0);
   GameObject* smash = GameObject::Find("Particle_Insects_Death_Small(Clone)");
   ASSERT_NE(smash, nullptr);
   EXPECT_EQ(smash->parent(), nullptr);
@@ -158,14 +158,14 @@ TEST(ShowParticle, EffectsArePlacedAtTheirReference) {
 
   // Across the two kinds: an interface effect for a world object shows at its screen point, a
   // world effect for an interface element at the world point under it.
-  game.m->ShowParticle("Particle_Screws_Circle", moto, 0, 1, 0, "", 0, 0);
+  ShowParticle("Particle_Screws_Circle", moto, 0, 1, 0, "", 0, 0);
   GameObject* screws = GameObject::Find("Particle_Screws_Circle(Clone)");
   ASSERT_NE(screws, nullptr);
   EXPECT_TRUE(engine::IsUiElement(screws));
   engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(moto->position());
   EXPECT_NEAR(screws->position().x, screen.x, 0.5);
   EXPECT_NEAR(screws->position().y, screen.y, 0.5);
-  game.m->ShowParticle("Particle_Moto_Open_Box", button, 0, 1, 0, "", 0, 0);
+  ShowParticle("Particle_Moto_Open_Box", button, 0, 1, 0, "", 0, 0);
   GameObject* open = GameObject::Find("Particle_Moto_Open_Box(Clone)");
   ASSERT_NE(open, nullptr);
   engine::Vec3 under = engine::Camera::main()->ScreenToWorldPoint({button->position().x, button->position().y, 0});
@@ -176,7 +176,7 @@ TEST(ShowParticle, EffectsArePlacedAtTheirReference) {
 TEST(InterfaceEffects, EveryParticleIsDrawnAsAPictureAtItsScreenPoint) {
   Game game;
   ASSERT_TRUE(game.ready());
-  game.m->ShowParticle("Particle_Money_Circle", GameObject::Find("Button_Fidelity"), 0, 1, 0, "", 0, 0);
+  ShowParticle("Particle_Money_Circle", GameObject::Find("Button_Fidelity"), 0, 1, 0, "", 0, 0);
   GameObject* circle = GameObject::Find("Particle_Money_Circle(Clone)");
   ASSERT_NE(circle, nullptr);
   game.Frames(6);
@@ -203,9 +203,9 @@ TEST(InterfaceEffects, EveryParticleIsDrawnAsAPictureAtItsScreenPoint) {
 TEST(Popup, TheLapTextRidesOnTheFirstCoinAndGoesWithIt) {
   Game game;
   ASSERT_TRUE(game.ready());
-  GameObject* coin = game.m->ShowParticle("Particle_Money_EndLine", nullptr, 0, 1, 0, "", 0, 0);
+  GameObject* coin = ShowParticle("Particle_Money_EndLine", nullptr, 0, 1, 0, "", 0, 0);
   ASSERT_NE(coin, nullptr);
-  EXPECT_EQ(game.m->ShowParticle("Popup_Text_Money", coin, 0, 1, 12.5f, "K", 0, 0), nullptr);
+  EXPECT_EQ(ShowParticle("Popup_Text_Money", coin, 0, 1, 12.5f, "K", 0, 0), nullptr);
   GameObject* popup = GameObject::Find("Popup_Text_Money(Clone)");
   ASSERT_NE(popup, nullptr);
   auto* text = popup->GetComponent<engine::TextMesh>();
@@ -235,7 +235,7 @@ TEST(Popup, TheLapTextRidesOnTheFirstCoinAndGoesWithIt) {
   EXPECT_EQ(game.Count("Popup_Text_Money(Clone)"), 0);
 
   // A popup with no effect to follow goes at once, never shown.
-  game.m->ShowParticle("Popup_Text_Money", nullptr, 0, 1, 1, "", 0, 0);
+  ShowParticle("Popup_Text_Money", nullptr, 0, 1, 1, "", 0, 0);
   EXPECT_EQ(game.Count("Popup_Text_Money(Clone)"), 1);
   game.Frames(1);
   EXPECT_EQ(game.Count("Popup_Text_Money(Clone)"), 0);
@@ -244,8 +244,8 @@ TEST(Popup, TheLapTextRidesOnTheFirstCoinAndGoesWithIt) {
 TEST(MoneyCounter, RefreshedOnceAtTheFirstArrivingCoin) {
   Game game;
   ASSERT_TRUE(game.ready());
-  ASSERT_TRUE(game.m->AddMoney(AddTable{{"K", 5}}, false));  // the board pays without refreshing
-  game.m->ShowParticle("Particle_Money_Display", nullptr, 0, 1, 0, "", 0, 0);
+  ASSERT_TRUE(AddMoney(AddTable{{"K", 5}}, false));  // the board pays without refreshing
+  ShowParticle("Particle_Money_Display", nullptr, 0, 1, 0, "", 0, 0);
   GameObject* money = GameObject::Find("display_money");
   // Until the first coin reaches the counter, the old balance shows.
   const int flight = FramesUntil(game, [&] { return game.Count("Particle_Money_Display(Clone)") == 0; });
@@ -256,7 +256,7 @@ TEST(MoneyCounter, RefreshedOnceAtTheFirstArrivingCoin) {
   EXPECT_EQ(game.Shown("display_money"), "25.000 K");
   EXPECT_FLOAT_EQ(money->localScale().x, 1.f);
   // The effect's other coins never arrive: a later silent change stays unseen.
-  ASSERT_TRUE(game.m->AddMoney(AddTable{{"K", 1}}, false));
+  ASSERT_TRUE(AddMoney(AddTable{{"K", 1}}, false));
   game.Frames(120);
   EXPECT_EQ(game.Shown("display_money"), "25.000 K");
 }
@@ -268,8 +268,8 @@ TEST(ScrewsCounter, AFlightOfFiveCountsUpOneEveryFifthOfASecondThenShowsTheTotal
   game.runtime().time().timeScale = 0;
   GameObject* flight = AddRewardFlight("screws", GameObject::Find("Canvas"));
   ASSERT_NE(flight, nullptr);
-  game.m->AddScrews(5, false);
-  game.m->AddScrews(2, false);  // screws from elsewhere meanwhile: the final total shows them
+  AddScrews(game.m->economy, 5, false);
+  AddScrews(game.m->economy, 2, false);  // screws from elsewhere meanwhile: the final total shows them
   PlayRewardFlight(*flight, 5);
   EXPECT_EQ(flight->GetComponent<engine::ParticleSystem>()->maxParticles, 5);
   auto* label = engine::FindUi<engine::Text>("display_screws");
@@ -290,7 +290,7 @@ TEST(ScrewsCounter, AFlightOfFiveCountsUpOneEveryFifthOfASecondThenShowsTheTotal
   EXPECT_EQ(changes[5].first - changes[4].first, 6);                                                // 0.1 s
   EXPECT_TRUE(swelled);
   EXPECT_EQ(AddingEffect::FontSize(*label), size);
-  EXPECT_EQ(game.m->screws_save, 19);
+  EXPECT_EQ(game.m->economy.screws_save, 19);
 }
 
 TEST(ScrewsCounter, ParticlesArrivingWhileACountRunsAreIgnored) {
@@ -309,7 +309,7 @@ TEST(ScrewsCounter, ParticlesArrivingWhileACountRunsAreIgnored) {
   };
   GameObject* five = flight(5);
   GameObject* three = flight(3);
-  game.m->screws_save = 20;  // 12 shown, 8 more earned
+  game.m->economy.screws_save = 20;  // 12 shown, 8 more earned
   counter->OnParticleCollision(*five);
   counter->OnParticleCollision(*three);  // at once: ignored
   EXPECT_TRUE(counter->isAlive);
@@ -338,10 +338,10 @@ TEST(LevelParticle, StarsFromTheMergeReachTheLevelCounterAndAddHalfAMerge) {
   ASSERT_TRUE(game.ready());
   // While a celebration panel is open the stars wait for it.
   GameObject* panel = GameObject::Create("Panel_NewMoto");
-  EXPECT_EQ(game.m->ShowParticle("Particle_Level", nullptr, 5, 1, 0, "", 0.9f, -0.3f), nullptr);
+  EXPECT_EQ(ShowParticle("Particle_Level", nullptr, 5, 1, 0, "", 0.9f, -0.3f), nullptr);
   game.Frames(90);
   EXPECT_EQ(game.Count("Particle_Level(Clone)"), 0);
-  EXPECT_FLOAT_EQ(game.m->level_progress, 0);
+  EXPECT_FLOAT_EQ(game.m->progress.level_progress, 0);
   panel->SetActive(false);
   const int waited = FramesUntil(game, [&] { return game.Count("Particle_Level(Clone)") == 1; }, 61);
   ASSERT_GE(waited, 0);
@@ -355,9 +355,9 @@ TEST(LevelParticle, StarsFromTheMergeReachTheLevelCounterAndAddHalfAMerge) {
   EXPECT_EQ(ps->collision.GetPlane(0), GameObject::FindIncludingInactive(kLevelReceiver));
   EXPECT_EQ(stars->GetComponent<ManagementParticle>()->amount, 5);
   game.Frames(28);
-  EXPECT_FLOAT_EQ(game.m->level_progress, 0);
+  EXPECT_FLOAT_EQ(game.m->progress.level_progress, 0);
   game.Frames(4);
-  EXPECT_FLOAT_EQ(game.m->level_progress, 0.5f);  // 0.5 s after the stars left
+  EXPECT_FLOAT_EQ(game.m->progress.level_progress, 0.5f);  // 0.5 s after the stars left
 
   auto* level = engine::FindUi<engine::Text>("display_level");
   const int size = AddingEffect::FontSize(*level);

@@ -1,10 +1,7 @@
-// The game manager's pointer hands and its test for touches on the interface: the hints and
-// guide steps show a hand in place for 2 s or moving from one point to another, and player
-// actions push the next idle hint back.
-#include "core/management_app.h"
+#include "guide/pointer_hands.h"
+
 #include "engine/core/runtime.h"
 #include "engine/fx/animator.h"
-#include "engine/input/input.h"
 #include "engine/ui/ui.h"
 
 namespace game {
@@ -20,30 +17,38 @@ void ShowMarker(engine::GameObject& marker, bool on) {
   if (auto* animator = marker.GetComponent<engine::Animator>()) animator->set_enabled(on);
 }
 
+struct PointerHandsStatics {
+  engine::Ref<PointerHands> running;
+};
+
 }  // namespace
 
-bool ManagementApp::CheckTouchOnUI() const {
-  const engine::Input& input = engine::GameInput();
-  return input.touchCount() > 0 && input.IsPointerOverUI();
+PointerHands* PointerHands::Running() {
+  PointerHands* hands = engine::Runtime::Current().Statics<PointerHandsStatics>().running.get();
+  return hands && hands->gameObject()->activeInHierarchy() ? hands : nullptr;
 }
 
-void ManagementApp::PointerTo(engine::GameObject* pointer, std::string_view type, engine::Vec3 start_point,
-                              engine::Vec3 end_point) {
-  if (!pointer) return;
+void PointerHands::Awake() { engine::Runtime::Current().Statics<PointerHandsStatics>().running = this; }
+
+engine::GameObject* NewPointerHand(engine::Vec3 at) { return engine::Instantiate("Icons/PointerHand", at); }
+
+void PointerTo(engine::GameObject* pointer, std::string_view type, engine::Vec3 start_point, engine::Vec3 end_point) {
+  PointerHands* hands = PointerHands::Running();
+  if (!pointer || !hands) return;
   if (IsCreatedHand(*pointer)) pointer->SetPosition(start_point);
   else ShowMarker(*pointer, true);
-  if (type == "static") StartCoroutine(FlickerPointer(pointer));
-  else if (type == "dynamic") StartCoroutine(MovePointerTo(pointer, end_point));
+  if (type == "static") hands->StartCoroutine(hands->FlickerPointer(pointer));
+  else if (type == "dynamic") hands->StartCoroutine(hands->MovePointerTo(pointer, end_point));
 }
 
-engine::Routine ManagementApp::FlickerPointer(engine::Ref<engine::GameObject> pointer) {
+engine::Routine PointerHands::FlickerPointer(engine::Ref<engine::GameObject> pointer) {
   co_await engine::WaitRealtime(2);
   if (!pointer) co_return;
   if (IsCreatedHand(*pointer)) engine::Destroy(pointer.get());
   else ShowMarker(*pointer, false);
 }
 
-engine::Routine ManagementApp::MovePointerTo(engine::Ref<engine::GameObject> pointer, engine::Vec3 end_point) {
+engine::Routine PointerHands::MovePointerTo(engine::Ref<engine::GameObject> pointer, engine::Vec3 end_point) {
   while (pointer) {
     if (pointer->position() == end_point) {
       engine::Destroy(pointer.get());
@@ -54,12 +59,6 @@ engine::Routine ManagementApp::MovePointerTo(engine::Ref<engine::GameObject> poi
     pointer->SetPosition(engine::MoveTowards(pointer->position(), end_point, step));
     co_await engine::NextFrame();
   }
-}
-
-void ManagementApp::DelayPointer() {
-  const int now = static_cast<int>(engine::GameTime().time);
-  if (GuideFlag("GuideInsects") == 1 || GuideFlag("GuideMenu") == 1) next_pointer = now + next_pointer_secs;
-  else next_pointer = now + 2;
 }
 
 }  // namespace game
