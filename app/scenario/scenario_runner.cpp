@@ -18,6 +18,7 @@
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/ui.h"
 #include "scenario/scene_queries.h"
 
 namespace scenario {
@@ -67,6 +68,10 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line, std:
 namespace {
 
 constexpr double kFrame = engine::HeadlessLoop::kFrameSeconds;
+/// How long a finger takes for a drag, a move or a scroll when the file does not say (seconds).
+constexpr double kMoveSeconds = 0.2;
+/// Frames a scrolling finger keeps still at most, waiting for the content to stop gliding.
+constexpr int kMaxRestFrames = 600;
 
 std::optional<double> Number(const std::string& text) {
   double v = 0;
@@ -461,10 +466,10 @@ class Session {
     Loop().RunFrames(*n);
     return true;
   }
-  /// The seconds a finger takes for a move, from word `at` of `w` (0.2 when it is not given);
-  /// nullopt with a failure reported when it is not a positive number.
+  /// The seconds a finger takes for a move, from word `at` of `w` (kMoveSeconds when it is not
+  /// given); nullopt with a failure reported when it is not a positive number.
   std::optional<double> MoveSeconds(const Words& w, std::size_t at) {
-    if (w.size() <= at) return 0.2;
+    if (w.size() <= at) return kMoveSeconds;
     auto s = Number(w[at]);
     if (!s || *s <= 0) {
       CommandError(w[0] + " needs a positive number of seconds");
@@ -490,6 +495,80 @@ class Session {
     FingerMove(*to, *seconds);
     FingerUp();
     return true;
+  }
+  bool Press(const Words& w) {
+    auto at = Target(w[1]);
+    if (!at) return false;
+    FingerDown(*at);
+    return true;
+  }
+  bool Move(const Words& w) {
+    auto to = Target(w[1]);
+    if (!to) return false;
+    auto seconds = MoveSeconds(w, 2);
+    if (!seconds) return false;
+    FingerMove(*to, *seconds);
+    return true;
+  }
+  bool Release(const Words&) {
+    FingerUp();
+    return true;
+  }
+  /// scroll NAME DY, as a player's finger scrolls: it presses in the middle of the view, moves up
+  /// by DY (canvas units turned into screen pixels) over kMoveSeconds, first going past the drag
+  /// threshold and back when DY is shorter (so the press becomes a scroll and clicks nothing under
+  /// it), then keeps still until the content stops gliding and lifts. A finger that stops before
+  /// it lifts flings nothing, so the content ends exactly DY further on; the view's own clamping
+  /// holds it at an end of the list when DY goes past that end. Anything else fails.
+  bool Scroll(const Words& w) {
+    const std::string& name = w[1];
+    GameObject* g = Object(name);
+    if (!g) return CommandError("no active object named " + Quote(name));
+    auto* found = g->GetComponent<engine::ScrollRect>();
+    if (!found) return CommandError(Quote(name) + " is not a scroll view");
+    if (!found->isActiveAndEnabled()) return CommandError("the scroll view " + Quote(name) + " is switched off");
+    if (!found->content) return CommandError("the scroll view " + Quote(name) + " has no content");
+    auto dy = Number(w[2]);
+    if (!dy || !std::isfinite(*dy)) return CommandError("scroll needs a number of canvas units, not " + Quote(w[2]));
+    auto press = ScrollPressPoint(*found);
+    if (!press) return CommandError("scroll: a press in the middle of " + Quote(name) + " does not reach it (something covers it)");
+
+    const engine::Ref<engine::ScrollRect> view(found);
+    const float scale = PixelsPerCanvasUnit(g);
+    const float lift = static_cast<float>(*dy) * scale;  // pixels, up
+    const float top_before = ScrollEdgesOf(*found).content_top;
+    FingerDown(*press);
+    const float threshold = engine::EventSystem::current().DragThresholdPixels();
+    if (std::fabs(lift) <= threshold) {
+      const float past = (threshold + scale) * (lift < 0 ? -1.f : 1.f);
+      FingerMove(*press + Vec2{0, past}, kMoveSeconds / 2);
+      FingerMove(*press + Vec2{0, lift}, kMoveSeconds / 2);
+    } else {
+      FingerMove(*press + Vec2{0, lift}, kMoveSeconds);
+    }
+    for (int frame = 0; view && std::fabs(view->velocity()) >= engine::ScrollRect::kRestSpeed; ++frame) {
+      if (process_->device().quit_requested) break;  // the game ended itself: no frames run any more
+      if (frame == kMaxRestFrames) {
+        FingerUp();
+        return CommandError("scroll: the content of " + Quote(name) + " did not come to rest under the finger");
+      }
+      Step();
+    }
+    FingerUp();
+    if (process_->device().quit_requested) return true;
+    if (!view) return CommandError("scroll: " + Quote(name) + " went away while it scrolled");
+
+    const ScrollEdges after = ScrollEdgesOf(*view);
+    const double moved = (after.content_top - top_before) / scale, tolerance = 0.01;
+    if (std::abs(moved - *dy) <= tolerance) return true;
+    // Short of DY, and nothing more to show that way: the view stopped the content at its end.
+    const bool at_end = *dy > 0 ? after.content_bottom >= after.view_bottom - tolerance * scale
+                                : after.content_top <= after.view_top + tolerance * scale;
+    const bool part_way = moved >= std::min(0.0, *dy) - tolerance && moved <= std::max(0.0, *dy) + tolerance;
+    if (at_end && part_way) return true;
+    std::ostringstream got;
+    got << moved;
+    return CommandError("scroll: the content of " + Quote(name) + " moved by " + got.str() + " canvas units, not " + w[2]);
   }
   bool Type(const Words& w) {
     GameObject* g = Object(w[1]);
@@ -727,6 +806,10 @@ const std::vector<Session::Command>& Session::Commands() {
       {"frames", 1, When::Running, Finger::Either, any, &S::Frames},
       {"tap", 1, When::Running, Finger::Lifted, any, &S::Tap},
       {"drag", 2, When::Running, Finger::Lifted, any, &S::Drag},
+      {"press", 1, When::Running, Finger::Lifted, any, &S::Press},
+      {"move", 1, When::Running, Finger::Held, any, &S::Move},
+      {"release", 0, When::Running, Finger::Held, any, &S::Release},
+      {"scroll", 2, When::Running, Finger::Lifted, any, &S::Scroll},
       {"type", 2, When::Running, Finger::Either, any, &S::Type},
       {"key", 1, When::Running, Finger::Either, {1, "back", "key knows only back"}, &S::PressKey},
       {"pause", 0, When::Running, Finger::Lifted, any, &S::Pause},
