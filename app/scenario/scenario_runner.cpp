@@ -326,7 +326,8 @@ class Session {
     if (w.size() < command->arguments + 1) return CommandError(NeedsArguments(name, command->arguments));
     if (command->when == When::BeforeBoot && Running())
       return CommandError(name + " is allowed only before boot, or after quit or kill");
-    if (command->when == When::Running && !Running()) return CommandError(name + " needs a running process (boot first)");
+    if (command->when == When::Running && !Running())
+      return CommandError(name + " needs a running process (boot first)");
     if (command->finger == Finger::Lifted && finger_)
       return CommandError(name + ": a finger is still held (release it first)");
     if (command->finger == Finger::Held && !finger_) return CommandError(name + " needs a held finger (press first)");
@@ -519,7 +520,8 @@ class Session {
   /// threshold and back when DY is shorter (so the press becomes a scroll and clicks nothing under
   /// it), then keeps still until the content stops gliding and lifts. A finger that stops before
   /// it lifts flings nothing, so the content ends exactly DY further on; the view's own clamping
-  /// holds it at an end of the list when DY goes past that end. Anything else fails.
+  /// holds it at an end of the list when DY goes past that end (and the finger goes only a little
+  /// past the end, however far DY asks). Anything else fails.
   bool Scroll(const Words& w) {
     const std::string& name = w[1];
     GameObject* g = Object(name);
@@ -531,14 +533,22 @@ class Session {
     auto dy = Number(w[2]);
     if (!dy || !std::isfinite(*dy)) return CommandError("scroll needs a number of canvas units, not " + Quote(w[2]));
     auto press = ScrollPressPoint(*found);
-    if (!press) return CommandError("scroll: a press in the middle of " + Quote(name) + " does not reach it (something covers it)");
+    if (!press)
+      return CommandError("scroll: a press in the middle of " + Quote(name) + " does not reach it (something covers it)");
 
     const engine::Ref<engine::ScrollRect> view(found);
     const float scale = PixelsPerCanvasUnit(g);
-    const float lift = static_cast<float>(*dy) * scale;  // pixels, up
-    const float top_before = ScrollEdgesOf(*found).content_top;
-    FingerDown(*press);
     const float threshold = engine::EventSystem::current().DragThresholdPixels();
+    const ScrollEdges before = ScrollEdgesOf(*found);
+    float lift = static_cast<float>(*dy) * scale;  // pixels, up
+    if (found->movementType == engine::ScrollMovement::Clamped) {
+      // The finger goes no farther than the list can follow, and a little past that.
+      const float left = lift > 0 ? before.view_bottom - before.content_bottom : before.content_top - before.view_top;
+      const float reach = std::max(0.f, left) + threshold + scale;
+      if (std::fabs(lift) > reach) lift = lift > 0 ? reach : -reach;
+    }
+    if (!std::isfinite(lift)) return CommandError("scroll needs a number of canvas units, not " + Quote(w[2]));
+    FingerDown(*press);
     if (std::fabs(lift) <= threshold) {
       const float past = (threshold + scale) * (lift < 0 ? -1.f : 1.f);
       FingerMove(*press + Vec2{0, past}, kMoveSeconds / 2);
@@ -559,7 +569,7 @@ class Session {
     if (!view) return CommandError("scroll: " + Quote(name) + " went away while it scrolled");
 
     const ScrollEdges after = ScrollEdgesOf(*view);
-    const double moved = (after.content_top - top_before) / scale, tolerance = 0.01;
+    const double moved = (after.content_top - before.content_top) / scale, tolerance = 0.01;
     if (std::abs(moved - *dy) <= tolerance) return true;
     // Short of DY, and nothing more to show that way: the view stopped the content at its end.
     const bool at_end = *dy > 0 ? after.content_bottom >= after.view_bottom - tolerance * scale
@@ -568,7 +578,8 @@ class Session {
     if (at_end && part_way) return true;
     std::ostringstream got;
     got << moved;
-    return CommandError("scroll: the content of " + Quote(name) + " moved by " + got.str() + " canvas units, not " + w[2]);
+    return CommandError("scroll: the content of " + Quote(name) + " moved by " + got.str() + " canvas units, not " +
+                        w[2]);
   }
   bool Type(const Words& w) {
     GameObject* g = Object(w[1]);
