@@ -1,3 +1,8 @@
+// Running a scenario file: each line is looked up in the table of commands (an `expect` line in
+// the table of checks), which says when the command may run, how many words it needs and which
+// words must be one of a few; then the command runs against the process. Every touch of the
+// screen goes through one finger that is put down, moved and lifted a frame at a time, as a
+// device reports it.
 #include "scenario/scenario_runner.h"
 
 #include <algorithm>
@@ -13,6 +18,7 @@
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/ui.h"
 #include "scenario/scene_queries.h"
 
 namespace scenario {
@@ -62,6 +68,10 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line, std:
 namespace {
 
 constexpr double kFrame = engine::HeadlessLoop::kFrameSeconds;
+/// How long a finger takes for a drag, a move or a scroll when the file does not say (seconds).
+constexpr double kMoveSeconds = 0.2;
+/// Frames a scrolling finger keeps still at most, waiting for the content to stop gliding.
+constexpr int kMaxRestFrames = 600;
 
 std::optional<double> Number(const std::string& text) {
   double v = 0;
@@ -103,6 +113,42 @@ std::optional<std::string> RecordItem(const std::string& record, const std::stri
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
+using Words = std::vector<std::string>;
+
+/// "N argument(s)" after `what`, as a count failure reads.
+std::string NeedsArguments(const std::string& what, std::size_t n) {
+  return what + " needs " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+}
+
+/// When a command may run.
+enum class When {
+  Always,
+  BeforeBoot,  // the device and the world: before boot, or after quit or kill
+  Running,     // a process runs
+};
+
+/// What a command needs of the finger that `press` holds down.
+enum class Finger {
+  Either,
+  Lifted,  // it touches the screen itself, or takes the app away from under the finger
+  Held,    // it moves or lifts the held finger
+};
+
+/// One word of a command that must be one of a few, checked before the command runs.
+struct Choice {
+  std::size_t word = 0;        // its index on the line (0: the command takes any words)
+  std::string_view allowed;    // "on|off"
+  std::string_view error;      // the failure when it is none of them
+  bool Accepts(const std::string& w) const {
+    for (std::size_t start = 0;;) {
+      std::size_t bar = allowed.find('|', start);
+      if (allowed.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start) == w) return true;
+      if (bar == std::string_view::npos) return false;
+      start = bar + 1;
+    }
+  }
+};
+
 /// One scenario file being run.
 class Session {
  public:
@@ -143,6 +189,28 @@ class Session {
   int failed() const { return failed_; }
 
  private:
+  /// A command of the file: its name, how many words must follow it at least, when it may run,
+  /// what it needs of the held finger and which of its words must be one of a few. The runner
+  /// checks those in that order, then runs it.
+  struct Command {
+    std::string_view name;
+    std::size_t arguments;
+    When when;
+    Finger finger;
+    Choice choice;
+    bool (Session::*run)(const Words&);
+  };
+  /// A check of `expect`: its name (the word after `expect`), how many words must follow that,
+  /// which of them must be one of a few; then it runs and reports `ok` or `FAIL`.
+  struct Expectation {
+    std::string_view name;
+    std::size_t arguments;
+    Choice choice;
+    bool (Session::*run)(const Words&);
+  };
+  static const std::vector<Command>& Commands();
+  static const std::vector<Expectation>& Expectations();
+
   // ---- reporting ------------------------------------------------------------------------------
   void Fail(int line, const std::string& message) {
     out_ << "FAIL " << line << ": " << message << "\n";
@@ -160,6 +228,11 @@ class Session {
   bool CommandError(const std::string& message) {
     Fail(line_, message);
     return false;
+  }
+  /// False with the choice's failure reported when word `choice.word` of `w` is none it allows.
+  bool Chosen(const Choice& choice, const Words& w) {
+    if (choice.word == 0 || choice.Accepts(w[choice.word])) return true;
+    return CommandError(std::string(choice.error));
   }
 
   // ---- the process ----------------------------------------------------------------------------
@@ -182,29 +255,7 @@ class Session {
     last_log_ = process_->log().Lines();
     last_events_ = process_->analytics().Events();
     process_.reset();
-  }
-
-  bool Boot() {
-    if (Running()) return CommandError("boot: the process is already running (quit or kill it first)");
-    if (!host_.start || !host_.ready) return CommandError("boot: this program has nothing to boot");
-    process_ = std::make_unique<Runtime>();
-    engine::Device& d = process_->device();
-    d.system_language = world_.language;
-    d.network_reachable = world_.network;
-    d.installer_package = world_.installer;
-    d.application_id = world_.app_id;
-    d.screen_width = world_.screen_width;
-    d.screen_height = world_.screen_height;
-    d.data_dir = data_dir_;
-    process_->clock() = engine::WallClock::Simulated(world_.clock);
-    process_->rng().Seed(world_.seed);
-    host_.start(*process_, world_, data_dir_);
-    // 60 simulated seconds at most for the scenes to come up.
-    if (!Loop().RunUntil([&] { return host_.ready(*process_); }, 3600)) {
-      if (process_->device().quit_requested) return CommandError("boot: the game ended before its game scene started");
-      return CommandError("boot: the game scene did not start within 60 seconds");
-    }
-    return true;
+    finger_.reset();
   }
 
   GameObject* Object(const std::string& name) {
@@ -233,408 +284,501 @@ class Session {
   /// The analytics events of the running process, else of the one that ended last.
   std::vector<engine::AnalyticsEvent> Events() const { return process_ ? process_->analytics().Events() : last_events_; }
 
-  // ---- commands -------------------------------------------------------------------------------
-  bool Execute(const std::vector<std::string>& w) {
-    const std::string& cmd = w[0];
-    auto need = [&](std::size_t n) {
-      if (w.size() < n + 1) {
-        CommandError(cmd + " needs " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
-        return false;
-      }
-      return true;
-    };
-    auto before_boot = [&]() {
-      if (Running()) {
-        CommandError(cmd + " is allowed only before boot, or after quit or kill");
-        return false;
-      }
-      return true;
-    };
-    auto running = [&]() {
-      if (!Running()) {
-        CommandError(cmd + " needs a running process (boot first)");
-        return false;
-      }
-      return true;
-    };
+  // ---- the finger -----------------------------------------------------------------------------
+  // Every touch of the screen goes through these three, as the device reports a finger: down
+  // for one frame, moved one step a frame, lifted for one frame.
 
-    // Device and world
-    if (cmd == "clock") {
-      if (!need(1) || !before_boot()) return false;
-      auto t = engine::ParseIso8601(w[1]);
-      if (!t) return CommandError("clock needs a UTC time like 2026-12-23T10:00:00Z, not " + Quote(w[1]));
-      world_.clock = *t;
-      return true;
-    }
-    if (cmd == "language") {
-      if (!need(1) || !before_boot()) return false;
-      world_.language = w[1];
-      return true;
-    }
-    if (cmd == "network") {
-      if (!need(1) || !before_boot()) return false;
-      if (w[1] != "on" && w[1] != "off") return CommandError("network needs on or off");
-      world_.network = w[1] == "on";
-      return true;
-    }
-    if (cmd == "installer") {
-      if (!need(1) || !before_boot()) return false;
-      world_.installer = w[1] == "none" ? "" : w[1];
-      return true;
-    }
-    if (cmd == "app-id") {
-      if (!need(1) || !before_boot()) return false;
-      world_.app_id = w[1];
-      return true;
-    }
-    if (cmd == "screen") {
-      if (!need(1) || !before_boot()) return false;
-      auto x = w[1].find('x');
-      auto wd = x == std::string::npos ? std::nullopt : WholeNumber(w[1].substr(0, x));
-      auto ht = x == std::string::npos ? std::nullopt : WholeNumber(w[1].substr(x + 1));
-      if (!wd || !ht || *wd < 1 || *ht < 1 || *wd > 100000 || *ht > 100000)
-        return CommandError("screen needs WIDTHxHEIGHT, not " + Quote(w[1]));
-      world_.screen_width = static_cast<int>(*wd);
-      world_.screen_height = static_cast<int>(*ht);
-      return true;
-    }
-    if (cmd == "seed") {
-      if (!need(1) || !before_boot()) return false;
-      auto n = WholeNumber(w[1]);
-      if (!n) return CommandError("seed needs a whole number, not " + Quote(w[1]));
-      world_.seed = *n;
-      return true;
-    }
-    if (cmd == "ads") {
-      if (!need(2) || !before_boot()) return false;
-      if (w[1] == "fill" && (w[2] == "on" || w[2] == "off")) {
-        world_.ads_fill = w[2] == "on";
-      } else if (w[1] == "video" && (w[2] == "watched" || w[2] == "closed" || w[2] == "failed")) {
-        world_.ads_video = w[2];
-      } else if (w[1] == "consent" && (w[2] == "needed" || w[2] == "not-needed" || w[2] == "fail")) {
-        world_.ads_consent = w[2];
-      } else {
-        return CommandError("ads needs fill on|off, video watched|closed|failed or consent needed|not-needed|fail");
-      }
-      return true;
-    }
-    if (cmd == "services") {
-      if (!need(2) || !before_boot()) return false;
-      if (w[1] == "signin" && (w[2] == "ok" || w[2] == "fail")) {
-        world_.services_signin = w[2] == "ok";
-      } else if (w[1] == "cloud") {
-        if (w[2] == "none")
-          world_.services_cloud.reset();
-        else
-          world_.services_cloud = w[2];
-      } else if (w[1] == "read" && (w[2] == "ok" || w[2] == "fail")) {
-        world_.services_read = w[2];
-      } else if (w[1] == "read" && w[2] == "delay") {
-        if (!need(3)) return false;
-        auto s = Number(w[3]);
-        if (!s || *s < 0) return CommandError("services read delay needs seconds");
-        world_.services_read = "delay";
-        world_.services_read_delay = *s;
-      } else {
-        return CommandError("services needs signin ok|fail, cloud \"STRING\"|none or read ok|fail|delay SECONDS");
-      }
-      return true;
-    }
-    if (cmd == "store") {
-      if (!need(2) || !before_boot()) return false;
-      if (!host_.write_record || !host_.write_record(data_dir_, w[1], w[2]))
-        return CommandError("store: could not write the record " + Quote(w[1]));
-      return true;
-    }
-    if (cmd == "wipe") {
-      if (!before_boot()) return false;
-      std::error_code ec;
-      for (auto& entry : fs::directory_iterator(data_dir_, ec)) fs::remove_all(entry.path(), ec);
-      return true;
-    }
-
-    // Running
-    if (cmd == "boot") return Boot();
-    if (cmd == "advance") {
-      if (!need(1)) return false;
-      auto s = Number(w[1]);
-      if (!s || *s < 0) return CommandError("advance needs seconds");
-      if (!Running()) {  // between processes only the wall clock moves on
-        world_.clock += std::chrono::milliseconds(static_cast<long long>(std::llround(*s * 1000)));
-        return true;
-      }
-      if (process_->paused()) {
-        PassInBackground(*s);
-        return true;
-      }
-      Loop().RunSeconds(*s);
-      return true;
-    }
-    if (cmd == "frames") {
-      if (!need(1) || !running()) return false;
-      auto n = WholeNumber(w[1]);
-      if (!n) return CommandError("frames needs a whole number, not " + Quote(w[1]));
-      if (process_->paused()) {
-        PassInBackground(static_cast<double>(*n) * kFrame);
-        return true;
-      }
-      Loop().RunFrames(*n);
-      return true;
-    }
-    if (cmd == "tap") {
-      if (!need(1) || !running()) return false;
-      auto at = Target(w[1]);
-      if (!at) return false;
-      process_->input().QueuePointer({engine::PointerPhase::Down, 0, *at});
+  /// Puts the finger down at `at` (screen pixels) and runs the frame that hears it.
+  void FingerDown(Vec2 at) {
+    process_->input().QueuePointer({engine::PointerPhase::Down, 0, at});
+    Step();
+    finger_ = at;
+  }
+  /// Moves the finger from where it is to `to` over `seconds` of frames, one step a frame (at
+  /// least one step).
+  void FingerMove(Vec2 to, double seconds) {
+    const Vec2 from = *finger_;
+    int steps = std::max(1, static_cast<int>(std::llround(seconds / kFrame)));
+    for (int i = 1; i <= steps; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(steps);
+      process_->input().QueuePointer({engine::PointerPhase::Move, 0, from + (to - from) * t});
       Step();
-      process_->input().QueuePointer({engine::PointerPhase::Up, 0, *at});
-      Step();
-      return true;
     }
-    if (cmd == "drag") {
-      if (!need(2) || !running()) return false;
-      auto from = Target(w[1]);
-      if (!from) return false;
-      auto to = Target(w[2]);
-      if (!to) return false;
-      double seconds = 0.2;
-      if (w.size() > 3) {
-        auto s = Number(w[3]);
-        if (!s || *s <= 0) return CommandError("drag needs a positive number of seconds");
-        seconds = *s;
-      }
-      int steps = std::max(1, static_cast<int>(std::llround(seconds / kFrame)));
-      process_->input().QueuePointer({engine::PointerPhase::Down, 0, *from});
-      Step();
-      for (int i = 1; i <= steps; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(steps);
-        process_->input().QueuePointer({engine::PointerPhase::Move, 0, *from + (*to - *from) * t});
-        Step();
-      }
-      process_->input().QueuePointer({engine::PointerPhase::Up, 0, *to});
-      Step();
-      return true;
-    }
-    if (cmd == "type") {
-      if (!need(2) || !running()) return false;
-      GameObject* g = Object(w[1]);
-      if (!g) return CommandError("no active object named " + Quote(w[1]));
-      if (!TypeInto(g, w[2])) return CommandError(Quote(w[1]) + " is not an input field");
-      Step();
-      return true;
-    }
-    if (cmd == "key") {
-      if (!need(1) || !running()) return false;
-      if (w[1] != "back") return CommandError("key knows only back");
-      process_->input().QueueKey(engine::Key::Back);
-      Step();
-      return true;
-    }
-    if (cmd == "pause" || cmd == "resume") {
-      if (!running()) return false;
-      process_->SendApplicationPause(cmd == "pause");
-      return true;
-    }
-    if (cmd == "quit" || cmd == "kill") {
-      if (!running()) return false;
-      EndProcess(cmd == "quit");
-      return true;
-    }
-
-    // Checks
-    if (cmd == "expect") return Expect(w);
-
-    // Looking
-    if (cmd == "print") {
-      if (!need(1)) return false;
-      if (w[1] == "text") {
-        if (!need(2)) return false;
-        GameObject* g = Object(w[2]);
-        auto text = g ? ShownText(g) : std::nullopt;
-        out_ << w[2] << ": " << (text ? Quote(*text) : std::string("(no text)")) << "\n";
-      } else if (w[1] == "records") {
-        for (const char* key : {"moto", "slot", "money", "others", "services"}) {
-          auto r = Record(key);
-          out_ << key << ": " << (r ? Quote(*r) : std::string("(unreadable)")) << "\n";
-        }
-      } else if (w[1] == "scene") {
-        out_ << (Running() ? SceneTree(*process_) : std::string("(no process)\n"));
-      } else if (w[1] == "log") {
-        for (auto& l : LogLines()) out_ << l << "\n";
-      } else if (w[1] == "events") {
-        for (auto& e : Events()) {
-          out_ << e.name;
-          for (auto& [k, v] : e.fields) out_ << " " << k << "=" << e.FieldText(k);
-          out_ << "\n";
-        }
-      } else {
-        return CommandError("print knows text, records, scene, log and events");
-      }
-      return true;
-    }
-    if (cmd == "screenshot") {
-      if (!need(1) || !running()) return false;
-      if (!host_.screenshot) return CommandError("screenshot: this build has no renderer to take screenshots with");
-      std::string error;
-      if (!host_.screenshot(*process_, fs::path(w[1]), error)) return CommandError("screenshot: " + error);
-      return true;
-    }
-    if (host_.command && Running())
-      if (auto outcome = host_.command(*process_, w)) return outcome->empty() || CommandError(*outcome);
-    return CommandError("unknown command " + Quote(cmd));
+    finger_ = to;
+  }
+  /// Lifts the finger where it is and runs the frame that hears it.
+  void FingerUp() {
+    process_->input().QueuePointer({engine::PointerPhase::Up, 0, *finger_});
+    Step();
+    finger_.reset();
   }
 
-  bool Expect(const std::vector<std::string>& w) {
+  // ---- commands -------------------------------------------------------------------------------
+  bool Execute(const Words& w) {
+    const std::string& name = w[0];
+    const auto& commands = Commands();
+    auto command = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.name == name; });
+    if (command == commands.end()) {
+      if (host_.command && Running())
+        if (auto outcome = host_.command(*process_, w)) return outcome->empty() || CommandError(*outcome);
+      return CommandError("unknown command " + Quote(name));
+    }
+    if (w.size() < command->arguments + 1) return CommandError(NeedsArguments(name, command->arguments));
+    if (command->when == When::BeforeBoot && Running())
+      return CommandError(name + " is allowed only before boot, or after quit or kill");
+    if (command->when == When::Running && !Running())
+      return CommandError(name + " needs a running process (boot first)");
+    if (command->finger == Finger::Lifted && finger_)
+      return CommandError(name + ": a finger is still held (release it first)");
+    if (command->finger == Finger::Held && !finger_) return CommandError(name + " needs a held finger (press first)");
+    if (!Chosen(command->choice, w)) return false;
+    return (this->*command->run)(w);
+  }
+
+  // Device and world
+
+  bool SetClock(const Words& w) {
+    auto t = engine::ParseIso8601(w[1]);
+    if (!t) return CommandError("clock needs a UTC time like 2026-12-23T10:00:00Z, not " + Quote(w[1]));
+    world_.clock = *t;
+    return true;
+  }
+  bool SetLanguage(const Words& w) {
+    world_.language = w[1];
+    return true;
+  }
+  bool SetNetwork(const Words& w) {
+    world_.network = w[1] == "on";
+    return true;
+  }
+  bool SetInstaller(const Words& w) {
+    world_.installer = w[1] == "none" ? "" : w[1];
+    return true;
+  }
+  bool SetAppId(const Words& w) {
+    world_.app_id = w[1];
+    return true;
+  }
+  bool SetScreen(const Words& w) {
+    auto x = w[1].find('x');
+    auto wd = x == std::string::npos ? std::nullopt : WholeNumber(w[1].substr(0, x));
+    auto ht = x == std::string::npos ? std::nullopt : WholeNumber(w[1].substr(x + 1));
+    if (!wd || !ht || *wd < 1 || *ht < 1 || *wd > 100000 || *ht > 100000)
+      return CommandError("screen needs WIDTHxHEIGHT, not " + Quote(w[1]));
+    world_.screen_width = static_cast<int>(*wd);
+    world_.screen_height = static_cast<int>(*ht);
+    return true;
+  }
+  bool SetSeed(const Words& w) {
+    auto n = WholeNumber(w[1]);
+    if (!n) return CommandError("seed needs a whole number, not " + Quote(w[1]));
+    world_.seed = *n;
+    return true;
+  }
+  bool SetAds(const Words& w) {
+    if (w[1] == "fill" && (w[2] == "on" || w[2] == "off")) {
+      world_.ads_fill = w[2] == "on";
+    } else if (w[1] == "video" && (w[2] == "watched" || w[2] == "closed" || w[2] == "failed")) {
+      world_.ads_video = w[2];
+    } else if (w[1] == "consent" && (w[2] == "needed" || w[2] == "not-needed" || w[2] == "fail")) {
+      world_.ads_consent = w[2];
+    } else {
+      return CommandError("ads needs fill on|off, video watched|closed|failed or consent needed|not-needed|fail");
+    }
+    return true;
+  }
+  bool SetServices(const Words& w) {
+    if (w[1] == "signin" && (w[2] == "ok" || w[2] == "fail")) {
+      world_.services_signin = w[2] == "ok";
+    } else if (w[1] == "cloud") {
+      if (w[2] == "none")
+        world_.services_cloud.reset();
+      else
+        world_.services_cloud = w[2];
+    } else if (w[1] == "read" && (w[2] == "ok" || w[2] == "fail")) {
+      world_.services_read = w[2];
+    } else if (w[1] == "read" && w[2] == "delay") {
+      if (w.size() < 4) return CommandError(NeedsArguments(w[0], 3));
+      auto s = Number(w[3]);
+      if (!s || *s < 0) return CommandError("services read delay needs seconds");
+      world_.services_read = "delay";
+      world_.services_read_delay = *s;
+    } else {
+      return CommandError("services needs signin ok|fail, cloud \"STRING\"|none or read ok|fail|delay SECONDS");
+    }
+    return true;
+  }
+  bool Store(const Words& w) {
+    if (!host_.write_record || !host_.write_record(data_dir_, w[1], w[2]))
+      return CommandError("store: could not write the record " + Quote(w[1]));
+    return true;
+  }
+  bool Wipe(const Words&) {
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(data_dir_, ec)) fs::remove_all(entry.path(), ec);
+    return true;
+  }
+
+  // Running
+
+  bool Boot(const Words&) {
+    if (Running()) return CommandError("boot: the process is already running (quit or kill it first)");
+    if (!host_.start || !host_.ready) return CommandError("boot: this program has nothing to boot");
+    process_ = std::make_unique<Runtime>();
+    engine::Device& d = process_->device();
+    d.system_language = world_.language;
+    d.network_reachable = world_.network;
+    d.installer_package = world_.installer;
+    d.application_id = world_.app_id;
+    d.screen_width = world_.screen_width;
+    d.screen_height = world_.screen_height;
+    d.data_dir = data_dir_;
+    process_->clock() = engine::WallClock::Simulated(world_.clock);
+    process_->rng().Seed(world_.seed);
+    host_.start(*process_, world_, data_dir_);
+    // 60 simulated seconds at most for the scenes to come up.
+    if (!Loop().RunUntil([&] { return host_.ready(*process_); }, 3600)) {
+      if (process_->device().quit_requested) return CommandError("boot: the game ended before its game scene started");
+      return CommandError("boot: the game scene did not start within 60 seconds");
+    }
+    return true;
+  }
+  bool Advance(const Words& w) {
+    auto s = Number(w[1]);
+    if (!s || *s < 0) return CommandError("advance needs seconds");
+    if (!Running()) {  // between processes only the wall clock moves on
+      world_.clock += std::chrono::milliseconds(static_cast<long long>(std::llround(*s * 1000)));
+      return true;
+    }
+    if (process_->paused()) {
+      PassInBackground(*s);
+      return true;
+    }
+    Loop().RunSeconds(*s);
+    return true;
+  }
+  bool Frames(const Words& w) {
+    auto n = WholeNumber(w[1]);
+    if (!n) return CommandError("frames needs a whole number, not " + Quote(w[1]));
+    if (process_->paused()) {
+      PassInBackground(static_cast<double>(*n) * kFrame);
+      return true;
+    }
+    Loop().RunFrames(*n);
+    return true;
+  }
+  /// The seconds a finger takes for a move, from word `at` of `w` (kMoveSeconds when it is not
+  /// given); nullopt with a failure reported when it is not a positive number.
+  std::optional<double> MoveSeconds(const Words& w, std::size_t at) {
+    if (w.size() <= at) return kMoveSeconds;
+    auto s = Number(w[at]);
+    if (!s || *s <= 0) {
+      CommandError(w[0] + " needs a positive number of seconds");
+      return std::nullopt;
+    }
+    return s;
+  }
+  bool Tap(const Words& w) {
+    auto at = Target(w[1]);
+    if (!at) return false;
+    FingerDown(*at);
+    FingerUp();
+    return true;
+  }
+  bool Drag(const Words& w) {
+    auto from = Target(w[1]);
+    if (!from) return false;
+    auto to = Target(w[2]);
+    if (!to) return false;
+    auto seconds = MoveSeconds(w, 3);
+    if (!seconds) return false;
+    FingerDown(*from);
+    FingerMove(*to, *seconds);
+    FingerUp();
+    return true;
+  }
+  bool Press(const Words& w) {
+    auto at = Target(w[1]);
+    if (!at) return false;
+    FingerDown(*at);
+    return true;
+  }
+  bool Move(const Words& w) {
+    auto to = Target(w[1]);
+    if (!to) return false;
+    auto seconds = MoveSeconds(w, 2);
+    if (!seconds) return false;
+    FingerMove(*to, *seconds);
+    return true;
+  }
+  bool Release(const Words&) {
+    FingerUp();
+    return true;
+  }
+  /// scroll NAME DY, as a player's finger scrolls: it presses in the middle of the view, moves up
+  /// by DY (canvas units turned into screen pixels) over kMoveSeconds, first going past the drag
+  /// threshold and back when DY is shorter (so the press becomes a scroll and clicks nothing under
+  /// it), then keeps still until the content stops gliding and lifts. A finger that stops before
+  /// it lifts flings nothing, so the content ends exactly DY further on; the view's own clamping
+  /// holds it at an end of the list when DY goes past that end (and the finger goes only a little
+  /// past the end, however far DY asks). Anything else fails.
+  bool Scroll(const Words& w) {
+    const std::string& name = w[1];
+    GameObject* g = Object(name);
+    if (!g) return CommandError("no active object named " + Quote(name));
+    auto* found = g->GetComponent<engine::ScrollRect>();
+    if (!found) return CommandError(Quote(name) + " is not a scroll view");
+    if (!found->isActiveAndEnabled()) return CommandError("the scroll view " + Quote(name) + " is switched off");
+    if (!found->content) return CommandError("the scroll view " + Quote(name) + " has no content");
+    auto dy = Number(w[2]);
+    if (!dy || !std::isfinite(*dy)) return CommandError("scroll needs a number of canvas units, not " + Quote(w[2]));
+    auto press = ScrollPressPoint(*found);
+    if (!press)
+      return CommandError("scroll: a press in the middle of " + Quote(name) + " does not reach it (something covers it)");
+
+    const engine::Ref<engine::ScrollRect> view(found);
+    const float scale = PixelsPerCanvasUnit(g);
+    const float threshold = engine::EventSystem::current().DragThresholdPixels();
+    const ScrollEdges before = ScrollEdgesOf(*found);
+    float lift = static_cast<float>(*dy) * scale;  // pixels, up
+    if (found->movementType == engine::ScrollMovement::Clamped) {
+      // The finger goes no farther than the list can follow, and a little past that.
+      const float left = lift > 0 ? before.view_bottom - before.content_bottom : before.content_top - before.view_top;
+      const float reach = std::max(0.f, left) + threshold + scale;
+      if (std::fabs(lift) > reach) lift = lift > 0 ? reach : -reach;
+    }
+    if (!std::isfinite(lift)) return CommandError("scroll needs a number of canvas units, not " + Quote(w[2]));
+    FingerDown(*press);
+    if (std::fabs(lift) <= threshold) {
+      const float past = (threshold + scale) * (lift < 0 ? -1.f : 1.f);
+      FingerMove(*press + Vec2{0, past}, kMoveSeconds / 2);
+      FingerMove(*press + Vec2{0, lift}, kMoveSeconds / 2);
+    } else {
+      FingerMove(*press + Vec2{0, lift}, kMoveSeconds);
+    }
+    for (int frame = 0; view && std::fabs(view->velocity()) >= engine::ScrollRect::kRestSpeed; ++frame) {
+      if (process_->device().quit_requested) break;  // the game ended itself: no frames run any more
+      if (frame == kMaxRestFrames) {
+        FingerUp();
+        return CommandError("scroll: the content of " + Quote(name) + " did not come to rest under the finger");
+      }
+      Step();
+    }
+    FingerUp();
+    if (process_->device().quit_requested) return true;
+    if (!view) return CommandError("scroll: " + Quote(name) + " went away while it scrolled");
+
+    const ScrollEdges after = ScrollEdgesOf(*view);
+    const double moved = (after.content_top - before.content_top) / scale, tolerance = 0.01;
+    if (std::abs(moved - *dy) <= tolerance) return true;
+    // Short of DY, and nothing more to show that way: the view stopped the content at its end.
+    const bool at_end = *dy > 0 ? after.content_bottom >= after.view_bottom - tolerance * scale
+                                : after.content_top <= after.view_top + tolerance * scale;
+    const bool part_way = moved >= std::min(0.0, *dy) - tolerance && moved <= std::max(0.0, *dy) + tolerance;
+    if (at_end && part_way) return true;
+    std::ostringstream got;
+    got << moved;
+    return CommandError("scroll: the content of " + Quote(name) + " moved by " + got.str() + " canvas units, not " +
+                        w[2]);
+  }
+  bool Type(const Words& w) {
+    GameObject* g = Object(w[1]);
+    if (!g) return CommandError("no active object named " + Quote(w[1]));
+    if (!TypeInto(g, w[2])) return CommandError(Quote(w[1]) + " is not an input field");
+    Step();
+    return true;
+  }
+  bool PressKey(const Words&) {
+    process_->input().QueueKey(engine::Key::Back);
+    Step();
+    return true;
+  }
+  bool Pause(const Words&) {
+    process_->SendApplicationPause(true);
+    return true;
+  }
+  bool Resume(const Words&) {
+    process_->SendApplicationPause(false);
+    return true;
+  }
+  bool Quit(const Words&) {
+    EndProcess(true);
+    return true;
+  }
+  bool Kill(const Words&) {
+    EndProcess(false);
+    return true;
+  }
+
+  // Looking
+
+  bool Print(const Words& w) {
+    if (w[1] == "text") {
+      if (w.size() < 3) return CommandError(NeedsArguments(w[0], 2));
+      GameObject* g = Object(w[2]);
+      auto text = g ? ShownText(g) : std::nullopt;
+      out_ << w[2] << ": " << (text ? Quote(*text) : std::string("(no text)")) << "\n";
+    } else if (w[1] == "records") {
+      for (const char* key : {"moto", "slot", "money", "others", "services"}) {
+        auto r = Record(key);
+        out_ << key << ": " << (r ? Quote(*r) : std::string("(unreadable)")) << "\n";
+      }
+    } else if (w[1] == "scene") {
+      out_ << (Running() ? SceneTree(*process_) : std::string("(no process)\n"));
+    } else if (w[1] == "log") {
+      for (auto& l : LogLines()) out_ << l << "\n";
+    } else if (w[1] == "events") {
+      for (auto& e : Events()) {
+        out_ << e.name;
+        for (auto& [k, v] : e.fields) out_ << " " << k << "=" << e.FieldText(k);
+        out_ << "\n";
+      }
+    } else {
+      return CommandError("print knows text, records, scene, log and events");
+    }
+    return true;
+  }
+  bool Screenshot(const Words& w) {
+    if (!host_.screenshot) return CommandError("screenshot: this build has no renderer to take screenshots with");
+    std::string error;
+    if (!host_.screenshot(*process_, fs::path(w[1]), error)) return CommandError("screenshot: " + error);
+    return true;
+  }
+
+  // ---- checks ---------------------------------------------------------------------------------
+  bool Expect(const Words& w) {
     if (w.size() < 2) return CommandError("expect needs a check");
     const std::string& what = w[1];
-    auto need = [&](std::size_t n) {
-      if (w.size() < n + 2) {
-        CommandError("expect " + what + " needs " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
-        return false;
+    const auto& checks = Expectations();
+    auto check = std::find_if(checks.begin(), checks.end(), [&](const Expectation& e) { return e.name == what; });
+    if (check == checks.end()) return CommandError("unknown check " + Quote(what));
+    if (w.size() < check->arguments + 2) return CommandError(NeedsArguments("expect " + what, check->arguments));
+    if (!Chosen(check->choice, w)) return false;
+    return (this->*check->run)(w);
+  }
+
+  /// expect text | text-contains | text-not NAME "TEXT"
+  bool ExpectText(const Words& w) {
+    GameObject* g = Object(w[2]);
+    if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+    auto shown = ShownText(g);
+    if (!shown) return Check(false, "a text on " + Quote(w[2]), "none");
+    if (w[1] == "text") return Check(*shown == w[3], Quote(w[3]), Quote(*shown));
+    if (w[1] == "text-contains")
+      return Check(shown->find(w[3]) != std::string::npos, "a text containing " + Quote(w[3]), Quote(*shown));
+    return Check(*shown != w[3], "a text other than " + Quote(w[3]), Quote(*shown));
+  }
+  bool ExpectActive(const Words& w) {
+    bool active = Object(w[2]) != nullptr;
+    return Check(active == (w[3] == "yes"), w[3] == "yes" ? "active" : "not active", active ? "active" : "not active");
+  }
+  bool ExpectCount(const Words& w) {
+    auto n = WholeNumber(w[3]);
+    if (!n) return CommandError("expect count needs a whole number");
+    auto count = Running() ? ActiveObjects(w[2]).size() : 0;
+    return Check(count == *n, w[3], std::to_string(count));
+  }
+  bool ExpectInteractable(const Words& w) {
+    GameObject* g = Object(w[2]);
+    if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+    auto on = Interactable(g);
+    if (!on) return Check(false, "a button, toggle or input field on " + Quote(w[2]), "none");
+    return Check(*on == (w[3] == "yes"), w[3], *on ? "yes" : "no");
+  }
+  bool ExpectPicture(const Words& w) {
+    GameObject* g = Object(w[2]);
+    if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+    auto shown = ShownPicture(g);
+    if (!shown) return Check(false, "a picture on " + Quote(w[2]), "none");
+    return Check(*shown == w[3], Quote(w[3]), Quote(*shown));
+  }
+  bool ExpectFill(const Words& w) {
+    auto wanted = Number(w[3]);
+    if (!wanted) return CommandError("expect fill needs a number from 0 to 1");
+    GameObject* g = Object(w[2]);
+    if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+    auto fill = FillAmount(g);
+    if (!fill) return Check(false, "an image on " + Quote(w[2]), "none");
+    std::ostringstream got;
+    got << *fill;
+    return Check(std::abs(*fill - *wanted) <= 0.001, w[3], got.str());
+  }
+  bool ExpectPosition(const Words& w) {
+    auto p = WorldPoint(w[3]);
+    if (!p) return CommandError("expect position needs x,y");
+    double tolerance = 0.01;
+    if (w.size() > 4) {
+      auto t = Number(w[4]);
+      if (!t) return CommandError("expect position: the tolerance must be a number");
+      tolerance = *t;
+    }
+    GameObject* g = Object(w[2]);
+    if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+    engine::Vec3 at = g->position();
+    bool ok = std::abs(at.x - p->x) <= tolerance && std::abs(at.y - p->y) <= tolerance;
+    std::ostringstream got;
+    got << at.x << "," << at.y;
+    return Check(ok, w[3] + " (within " + std::to_string(tolerance) + ")", got.str());
+  }
+  bool ExpectRecord(const Words& w) {
+    auto record = Record(w[2]);
+    if (!record) return Check(false, "a readable record " + Quote(w[2]), "none");
+    auto item = RecordItem(*record, w[3]);
+    if (!item) return Check(false, Quote(w[3]) + " = " + Quote(w[4]), "no item " + Quote(w[3]));
+    return Check(*item == w[4], Quote(w[3]) + " = " + Quote(w[4]), Quote(*item));
+  }
+  bool ExpectRecordStarts(const Words& w) {
+    auto record = Record(w[2]);
+    if (!record) return Check(false, "a readable record " + Quote(w[2]), "none");
+    return Check(record->rfind(w[3], 0) == 0, "a record starting with " + Quote(w[3]),
+                 Quote(record->substr(0, w[3].size() + 40)));
+  }
+  bool ExpectStored(const Words& w) {
+    auto record = Record(w[2]);
+    if (!record) return Check(false, "a readable record " + Quote(w[2]), "none");
+    // Its answer word is checked only once the record is read: an unreadable record is the
+    // failure to report first.
+    if (w[3] != "empty" && w[3] != "nonempty") return CommandError("expect stored needs empty or nonempty");
+    return Check(record->empty() == (w[3] == "empty"), w[3], record->empty() ? "empty" : Quote(record->substr(0, 60)));
+  }
+  /// expect log | no-log "TEXT"
+  bool ExpectLog(const Words& w) {
+    auto lines = LogLines();
+    auto hit = std::find_if(lines.begin(), lines.end(), [&](auto& l) { return l.find(w[2]) != std::string::npos; });
+    if (w[1] == "log") return Check(hit != lines.end(), "a log line containing " + Quote(w[2]), "none");
+    return Check(hit == lines.end(), "no log line containing " + Quote(w[2]), Quote(hit == lines.end() ? "" : *hit));
+  }
+  bool ExpectEvent(const Words& w) {
+    std::string best;
+    for (auto& e : Events()) {
+      if (e.name != w[2]) continue;
+      bool all = true;
+      std::string fields;
+      for (std::size_t i = 3; i < w.size(); ++i) {
+        auto eq = w[i].find('=');
+        std::string key = w[i].substr(0, eq), value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+        if (!e.fields.count(key) || e.FieldText(key) != value) all = false;
       }
-      return true;
-    };
-    if (what == "text" || what == "text-contains" || what == "text-not") {
-      if (!need(2)) return false;
-      GameObject* g = Object(w[2]);
-      if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
-      auto shown = ShownText(g);
-      if (!shown) return Check(false, "a text on " + Quote(w[2]), "none");
-      if (what == "text") return Check(*shown == w[3], Quote(w[3]), Quote(*shown));
-      if (what == "text-contains")
-        return Check(shown->find(w[3]) != std::string::npos, "a text containing " + Quote(w[3]), Quote(*shown));
-      return Check(*shown != w[3], "a text other than " + Quote(w[3]), Quote(*shown));
+      if (all) return Check(true, "", "");
+      for (auto& [k, v] : e.fields) fields += " " + k + "=" + e.FieldText(k);
+      best = w[2] + fields;
     }
-    if (what == "active") {
-      if (!need(2)) return false;
-      if (w[3] != "yes" && w[3] != "no") return CommandError("expect active needs yes or no");
-      bool active = Object(w[2]) != nullptr;
-      return Check(active == (w[3] == "yes"), w[3] == "yes" ? "active" : "not active",
-                   active ? "active" : "not active");
-    }
-    if (what == "count") {
-      if (!need(2)) return false;
-      auto n = WholeNumber(w[3]);
-      if (!n) return CommandError("expect count needs a whole number");
-      auto count = Running() ? ActiveObjects(w[2]).size() : 0;
-      return Check(count == *n, w[3], std::to_string(count));
-    }
-    if (what == "interactable") {
-      if (!need(2)) return false;
-      if (w[3] != "yes" && w[3] != "no") return CommandError("expect interactable needs yes or no");
-      GameObject* g = Object(w[2]);
-      if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
-      auto on = Interactable(g);
-      if (!on) return Check(false, "a button, toggle or input field on " + Quote(w[2]), "none");
-      return Check(*on == (w[3] == "yes"), w[3], *on ? "yes" : "no");
-    }
-    if (what == "picture") {
-      if (!need(2)) return false;
-      GameObject* g = Object(w[2]);
-      if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
-      auto shown = ShownPicture(g);
-      if (!shown) return Check(false, "a picture on " + Quote(w[2]), "none");
-      return Check(*shown == w[3], Quote(w[3]), Quote(*shown));
-    }
-    if (what == "fill") {
-      if (!need(2)) return false;
-      auto wanted = Number(w[3]);
-      if (!wanted) return CommandError("expect fill needs a number from 0 to 1");
-      GameObject* g = Object(w[2]);
-      if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
-      auto fill = FillAmount(g);
-      if (!fill) return Check(false, "an image on " + Quote(w[2]), "none");
-      std::ostringstream got;
-      got << *fill;
-      return Check(std::abs(*fill - *wanted) <= 0.001, w[3], got.str());
-    }
-    if (what == "position") {
-      if (!need(2)) return false;
-      auto p = WorldPoint(w[3]);
-      if (!p) return CommandError("expect position needs x,y");
-      double tolerance = 0.01;
-      if (w.size() > 4) {
-        auto t = Number(w[4]);
-        if (!t) return CommandError("expect position: the tolerance must be a number");
-        tolerance = *t;
-      }
-      GameObject* g = Object(w[2]);
-      if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
-      engine::Vec3 at = g->position();
-      bool ok = std::abs(at.x - p->x) <= tolerance && std::abs(at.y - p->y) <= tolerance;
-      std::ostringstream got;
-      got << at.x << "," << at.y;
-      return Check(ok, w[3] + " (within " + std::to_string(tolerance) + ")", got.str());
-    }
-    if (what == "record" || what == "record-starts") {
-      if (!need(what == "record" ? 3 : 2)) return false;
-      auto record = Record(w[2]);
-      if (!record) return Check(false, "a readable record " + Quote(w[2]), "none");
-      if (what == "record-starts")
-        return Check(record->rfind(w[3], 0) == 0, "a record starting with " + Quote(w[3]),
-                     Quote(record->substr(0, w[3].size() + 40)));
-      auto item = RecordItem(*record, w[3]);
-      if (!item) return Check(false, Quote(w[3]) + " = " + Quote(w[4]), "no item " + Quote(w[3]));
-      return Check(*item == w[4], Quote(w[3]) + " = " + Quote(w[4]), Quote(*item));
-    }
-    if (what == "stored") {
-      if (!need(2)) return false;
-      auto record = Record(w[2]);
-      if (!record) return Check(false, "a readable record " + Quote(w[2]), "none");
-      if (w[3] != "empty" && w[3] != "nonempty") return CommandError("expect stored needs empty or nonempty");
-      return Check(record->empty() == (w[3] == "empty"), w[3], record->empty() ? "empty" : Quote(record->substr(0, 60)));
-    }
-    if (what == "log" || what == "no-log") {
-      if (!need(1)) return false;
-      auto lines = LogLines();
-      bool found = std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(w[2]) != std::string::npos; });
-      if (what == "log") return Check(found, "a log line containing " + Quote(w[2]), "none");
-      std::string hit;
-      for (auto& l : lines)
-        if (l.find(w[2]) != std::string::npos) {
-          hit = l;
-          break;
-        }
-      return Check(!found, "no log line containing " + Quote(w[2]), Quote(hit));
-    }
-    if (what == "event") {
-      if (!need(1)) return false;
-      std::string best;
-      for (auto& e : Events()) {
-        if (e.name != w[2]) continue;
-        bool all = true;
-        std::string fields;
-        for (std::size_t i = 3; i < w.size(); ++i) {
-          auto eq = w[i].find('=');
-          std::string key = w[i].substr(0, eq), value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
-          if (!e.fields.count(key) || e.FieldText(key) != value) all = false;
-        }
-        if (all) return Check(true, "", "");
-        for (auto& [k, v] : e.fields) fields += " " + k + "=" + e.FieldText(k);
-        best = w[2] + fields;
-      }
-      std::string wanted = w[2];
-      for (std::size_t i = 3; i < w.size(); ++i) wanted += " " + w[i];
-      return Check(false, "event " + wanted, best.empty() ? "no such event" : best);
-    }
-    if (what == "notification") {
-      if (!need(2)) return false;
-      if (!Running() || !host_.notification_title) return Check(false, "a pending notification " + w[2], "none");
-      auto title = host_.notification_title(*process_, data_dir_, w[2]);
-      if (!title) return Check(false, "a pending notification " + w[2], "none");
-      return Check(*title == w[3], Quote(w[3]), Quote(*title));
-    }
-    if (what == "sound") {
-      if (!need(2)) return false;
-      if (w[3] != "heard" && w[3] != "muted" && w[3] != "silent")
-        return CommandError("expect sound needs heard, muted or silent");
-      const engine::RecordingMixer* mixer = Running() ? engine::GetRecordingMixer() : nullptr;
-      if (!mixer) return Check(false, "a process whose sounds are recorded", "none");
-      const int played = mixer->CountPlayed(w[2]), heard = mixer->CountHeard(w[2]);
-      const std::string got = heard > 0 ? "heard" : played > 0 ? "muted" : "silent";
-      return Check(got == w[3], w[3], got + " (started " + std::to_string(played) + ", heard " + std::to_string(heard) + ")");
-    }
-    return CommandError("unknown check " + Quote(what));
+    std::string wanted = w[2];
+    for (std::size_t i = 3; i < w.size(); ++i) wanted += " " + w[i];
+    return Check(false, "event " + wanted, best.empty() ? "no such event" : best);
+  }
+  bool ExpectNotification(const Words& w) {
+    if (!Running() || !host_.notification_title) return Check(false, "a pending notification " + w[2], "none");
+    auto title = host_.notification_title(*process_, data_dir_, w[2]);
+    if (!title) return Check(false, "a pending notification " + w[2], "none");
+    return Check(*title == w[3], Quote(w[3]), Quote(*title));
+  }
+  bool ExpectSound(const Words& w) {
+    const engine::RecordingMixer* mixer = Running() ? engine::GetRecordingMixer() : nullptr;
+    if (!mixer) return Check(false, "a process whose sounds are recorded", "none");
+    const int played = mixer->CountPlayed(w[2]), heard = mixer->CountHeard(w[2]);
+    const std::string got = heard > 0 ? "heard" : played > 0 ? "muted" : "silent";
+    return Check(got == w[3], w[3], got + " (started " + std::to_string(played) + ", heard " + std::to_string(heard) + ")");
   }
 
   const Host& host_;
@@ -642,11 +786,82 @@ class Session {
   std::ostream& out_;
   World world_;
   std::unique_ptr<Runtime> process_;
+  /// Where the finger is while one touches the screen (screen pixels); set between commands
+  /// only while `press` holds it down.
+  std::optional<Vec2> finger_;
   std::vector<std::string> last_log_;
   std::vector<engine::AnalyticsEvent> last_events_;
   int line_ = 0;
   int passed_ = 0, failed_ = 0;
 };
+
+const std::vector<Session::Command>& Session::Commands() {
+  using S = Session;
+  constexpr Choice any{};
+  static const std::vector<Command> commands = {
+      // Device and world
+      {"clock", 1, When::BeforeBoot, Finger::Either, any, &S::SetClock},
+      {"language", 1, When::BeforeBoot, Finger::Either, any, &S::SetLanguage},
+      {"network", 1, When::BeforeBoot, Finger::Either, {1, "on|off", "network needs on or off"}, &S::SetNetwork},
+      {"installer", 1, When::BeforeBoot, Finger::Either, any, &S::SetInstaller},
+      {"app-id", 1, When::BeforeBoot, Finger::Either, any, &S::SetAppId},
+      {"screen", 1, When::BeforeBoot, Finger::Either, any, &S::SetScreen},
+      {"seed", 1, When::BeforeBoot, Finger::Either, any, &S::SetSeed},
+      {"ads", 2, When::BeforeBoot, Finger::Either, any, &S::SetAds},
+      {"services", 2, When::BeforeBoot, Finger::Either, any, &S::SetServices},
+      {"store", 2, When::BeforeBoot, Finger::Either, any, &S::Store},
+      {"wipe", 0, When::BeforeBoot, Finger::Either, any, &S::Wipe},
+      // Running (boot says itself why it cannot start a second process)
+      {"boot", 0, When::Always, Finger::Either, any, &S::Boot},
+      {"advance", 1, When::Always, Finger::Either, any, &S::Advance},
+      {"frames", 1, When::Running, Finger::Either, any, &S::Frames},
+      {"tap", 1, When::Running, Finger::Lifted, any, &S::Tap},
+      {"drag", 2, When::Running, Finger::Lifted, any, &S::Drag},
+      {"press", 1, When::Running, Finger::Lifted, any, &S::Press},
+      {"move", 1, When::Running, Finger::Held, any, &S::Move},
+      {"release", 0, When::Running, Finger::Held, any, &S::Release},
+      {"scroll", 2, When::Running, Finger::Lifted, any, &S::Scroll},
+      {"type", 2, When::Running, Finger::Either, any, &S::Type},
+      {"key", 1, When::Running, Finger::Either, {1, "back", "key knows only back"}, &S::PressKey},
+      {"pause", 0, When::Running, Finger::Lifted, any, &S::Pause},
+      {"resume", 0, When::Running, Finger::Either, any, &S::Resume},
+      {"quit", 0, When::Running, Finger::Lifted, any, &S::Quit},
+      {"kill", 0, When::Running, Finger::Lifted, any, &S::Kill},
+      // Checks
+      {"expect", 0, When::Always, Finger::Either, any, &S::Expect},
+      // Looking
+      {"print", 1, When::Always, Finger::Either, any, &S::Print},
+      {"screenshot", 1, When::Running, Finger::Either, any, &S::Screenshot},
+  };
+  return commands;
+}
+
+const std::vector<Session::Expectation>& Session::Expectations() {
+  using S = Session;
+  constexpr Choice any{};
+  constexpr Choice yes_no_active{3, "yes|no", "expect active needs yes or no"};
+  constexpr Choice yes_no_interactable{3, "yes|no", "expect interactable needs yes or no"};
+  static const std::vector<Expectation> checks = {
+      {"text", 2, any, &S::ExpectText},
+      {"text-contains", 2, any, &S::ExpectText},
+      {"text-not", 2, any, &S::ExpectText},
+      {"active", 2, yes_no_active, &S::ExpectActive},
+      {"count", 2, any, &S::ExpectCount},
+      {"interactable", 2, yes_no_interactable, &S::ExpectInteractable},
+      {"picture", 2, any, &S::ExpectPicture},
+      {"fill", 2, any, &S::ExpectFill},
+      {"position", 2, any, &S::ExpectPosition},
+      {"record", 3, any, &S::ExpectRecord},
+      {"record-starts", 2, any, &S::ExpectRecordStarts},
+      {"stored", 2, any, &S::ExpectStored},
+      {"log", 1, any, &S::ExpectLog},
+      {"no-log", 1, any, &S::ExpectLog},
+      {"event", 1, any, &S::ExpectEvent},
+      {"notification", 2, any, &S::ExpectNotification},
+      {"sound", 2, {3, "heard|muted|silent", "expect sound needs heard, muted or silent"}, &S::ExpectSound},
+  };
+  return checks;
+}
 
 fs::path FreshDataDir() {
   static int counter = 0;

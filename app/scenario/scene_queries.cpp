@@ -85,6 +85,39 @@ bool TypeInto(GameObject* object, const std::string& text) {
   return true;
 }
 
+ScrollEdges ScrollEdgesOf(engine::ScrollRect& view) {
+  ScrollEdges edges;
+  if (engine::RectTransform* v = view.viewRect()) {
+    engine::PixelRect r = v->ScreenRect();
+    edges.view_bottom = r.y;
+    edges.view_top = r.y + r.h;
+  }
+  if (engine::RectTransform* c = view.content.get()) {
+    engine::PixelRect r = c->ScreenRect();
+    edges.content_bottom = r.y;
+    edges.content_top = r.y + r.h;
+  }
+  return edges;
+}
+
+std::optional<engine::Vec2> ScrollPressPoint(engine::ScrollRect& view) {
+  engine::RectTransform* v = view.viewRect();
+  if (!v) return std::nullopt;
+  engine::Vec2 centre = v->ScreenCenter();
+  // A press scrolls the nearest scroll view above the element it lands on.
+  engine::Graphic* hit = engine::EventSystem::current().RaycastTop(centre);
+  for (GameObject* g = hit ? hit->gameObject() : nullptr; g; g = g->parent())
+    if (auto* s = g->GetComponent<engine::ScrollRect>(); s && s->isActiveAndEnabled())
+      return s == &view ? std::optional<engine::Vec2>(centre) : std::nullopt;
+  return std::nullopt;
+}
+
+float PixelsPerCanvasUnit(GameObject* object) {
+  auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+  engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+  return canvas ? canvas->ScaleFactor() : 1.f;
+}
+
 namespace {
 void Describe(GameObject* g, int depth, std::ostringstream& out) {
   if (!g->activeInHierarchy()) return;

@@ -1,5 +1,6 @@
 // What the scenario runner reads off the scene: the text an object shows, whether a control is
-// enabled, and the screen point a tap on an object lands on.
+// enabled, the screen point a tap on an object lands on, and where a scroll view and its content
+// stand on the screen.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@
 namespace engine {
 class GameObject;
 class Runtime;
+class ScrollRect;
 }  // namespace engine
 
 namespace scenario {
@@ -37,6 +39,19 @@ engine::Vec2 WorldToScreen(engine::Vec2 world);
 /// Types `text` into the input field on `object` as the `type` command does; false when
 /// `object` has no input field.
 bool TypeInto(engine::GameObject* object, const std::string& text);
+/// The vertical edges of a scroll view's viewport and of its content on the screen (pixels,
+/// bottom-left origin).
+struct ScrollEdges {
+  float view_bottom = 0, view_top = 0;
+  float content_bottom = 0, content_top = 0;
+};
+ScrollEdges ScrollEdgesOf(engine::ScrollRect& view);
+/// Where a finger scrolling `view` presses: the centre of its viewport on the screen. nullopt
+/// when a press there would not reach the view (another element covers it).
+std::optional<engine::Vec2> ScrollPressPoint(engine::ScrollRect& view);
+/// Screen pixels per canvas unit for the UI element `object` (its root canvas's scale; 1 outside
+/// a canvas).
+float PixelsPerCanvasUnit(engine::GameObject* object);
 /// The active objects as an indented tree with positions and texts.
 std::string SceneTree(engine::Runtime& runtime);
 

@@ -1,7 +1,9 @@
 // A small scene of its own for testing the scenario runner: a canvas with a counter button, a
-// disabled button, a quit button, a number field, a toggle and a list of rows of one name; a
-// world box that can be tapped and dragged; a settings store with one record; an analytics event
-// and a pending notification. The runner drives it exactly as it drives the game.
+// disabled button, a quit button, a number field, a toggle, a list of rows of one name and
+// three scroll views of ten row buttons (one free, one under a cover, one whose content will not
+// move); a world box that can be tapped, held and dragged and counts the frames it is dragged;
+// a settings store with one record; an analytics event and a pending notification. The runner
+// drives it exactly as it drives the game.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -81,16 +83,32 @@ class QuitScript : public Component {
   void OnApplicationQuit() override { Log("quit handled"); }
 };
 
-/// A world box: a tap logs, a drag carries it.
+/// A world box: a press and a tap log, a drag carries it; "Drags" shows how many frames the
+/// current press has dragged it.
 class BoxScript : public Component {
   TW_COMPONENT(BoxScript)
  public:
+  int drags = 0;
+  void OnPointerDown() override {
+    Log("box pressed");
+    drags = 0;
+    FindUi<Text>("Drags")->SetText("0");
+  }
   void OnPointerClick() override { Log(GameInput().IsPointerOverUI() ? "box tapped under the interface" : "box tapped"); }
   void OnPointerDrag() override {
     Vec3 p = GameInput().pointerWorldPosition();
     gameObject()->SetPosition({p.x, p.y, 0});
+    FindUi<Text>("Drags")->SetText(std::to_string(++drags));
   }
   void OnPointerUp() override { Log("box released"); }
+};
+
+/// Holds its object where it stands, whatever moves it during the frame (a list that will not
+/// scroll).
+class PinScript : public Component {
+  TW_COMPONENT(PinScript)
+ public:
+  void LateUpdate() override { gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0}); }
 };
 
 GameObject* Label(const std::string& name, GameObject* parent, Vec2 at, const std::string& text) {
@@ -114,6 +132,45 @@ GameObject* MakeButton(const std::string& name, GameObject* parent, Vec2 at, boo
   return g;
 }
 
+/// A scroll view `name` of 300 × 300 canvas units centred at `at`: a clipping viewport and a
+/// content of ten buttons `row`_1 .. `row`_10 of 100 units each from the top, each logging its
+/// clicks.
+ScrollRect* MakeScrollView(const std::string& name, GameObject* parent, Vec2 at, const std::string& row_name) {
+  constexpr int rows = 10;
+  GameObject* view = CreateUiObject(name, parent);
+  view->GetComponent<RectTransform>()->sizeDelta = {300, 300};
+  view->GetComponent<RectTransform>()->SetAnchoredPosition(at);
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* viewport = CreateUiObject("Viewport_" + name, view);
+  auto* viewport_rt = viewport->GetComponent<RectTransform>();
+  viewport_rt->SetAnchors({0, 0}, {1, 1});
+  viewport_rt->sizeDelta = {0, 0};
+  viewport_rt->pivot = {0.5f, 1};
+  viewport_rt->SetAnchoredPosition({0, 0});
+  viewport->AddComponent<RectMask2D>();
+  viewport->AddComponent<Image>()->color = Color::Clear();  // presses between rows scroll too
+  GameObject* content = CreateUiObject("Content_" + name, viewport);
+  auto* content_rt = content->GetComponent<RectTransform>();
+  content_rt->SetAnchors({0, 1}, {1, 1});
+  content_rt->pivot = {0.5f, 1};
+  content_rt->sizeDelta = {0, 100.f * static_cast<float>(rows)};
+  content_rt->SetAnchoredPosition({0, 0});
+  for (int n = 1; n <= rows; ++n) {
+    const std::string row_label = row_name + "_" + std::to_string(n);
+    GameObject* row = CreateUiObject(row_label, content);
+    auto* row_rt = row->GetComponent<RectTransform>();
+    row_rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    row_rt->pivot = {0.5f, 1};
+    row_rt->sizeDelta = {300, 100};
+    row_rt->SetAnchoredPosition({0, -100.f * static_cast<float>(n - 1)});
+    row->AddComponent<Image>()->sprite = "UI/button_primary";
+    row->AddComponent<Button>()->onClick.AddListener([row_label] { Log(row_label + " clicked"); });
+  }
+  scroll->viewport = viewport_rt;
+  scroll->content = content_rt;
+  return scroll;
+}
+
 void BuildTestScene() {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->set_tag("MainCamera");
@@ -128,6 +185,7 @@ void BuildTestScene() {
   GameObject* canvas = CreateUiObject("Canvas", nullptr);
   canvas->AddComponent<Canvas>();
   Label("Title", canvas, {0, 800}, "Runner test");
+  Label("Drags", canvas, {0, 900}, "0");
   Label("Counter", canvas, {0, 600}, "0");
   Label("Frames", canvas, {0, 700}, "0");
   MakeButton("Button_Add", canvas, {0, 400}, true)->AddComponent<CounterScript>();
@@ -158,6 +216,16 @@ void BuildTestScene() {
   strip->GetComponent<RectTransform>()->sizeDelta = {1080, 60};
   strip->GetComponent<RectTransform>()->SetAnchoredPosition({0, -600});
   strip->AddComponent<Image>()->color = Color{0, 0, 0, 0.3f};
+  // The list's centre lies over the world point (1, -1).
+  MakeScrollView("Scroll_List", canvas, {300, -300}, "Row");
+  // A view under a cover: no press reaches it.
+  MakeScrollView("Scroll_Covered", canvas, {-400, -150}, "Covered_Row");
+  GameObject* cover = CreateUiObject("Cover", canvas);
+  cover->GetComponent<RectTransform>()->sizeDelta = {300, 300};
+  cover->GetComponent<RectTransform>()->SetAnchoredPosition({-400, -150});
+  cover->AddComponent<Image>()->color = Color{0, 0, 0, 0.5f};
+  // A view whose content is held in place.
+  MakeScrollView("Scroll_Pinned", canvas, {-400, 200}, "Pinned_Row")->content->gameObject()->AddComponent<PinScript>();
 
   UtcParts today = Split(Runtime::Current().Now());
   Log("today " + std::to_string(today.year) + "-" + std::to_string(today.month) + "-" + std::to_string(today.day));

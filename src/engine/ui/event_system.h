@@ -63,6 +63,9 @@ class EventSystem {
   std::vector<const GameObject*> ScrollViewports() const;
   /// The widget held by `pointer_id` (nullptr when none, or after the press became a drag).
   Selectable* pressedSelectable(int pointer_id = 0) const;
+  /// The drag threshold on this device's screen, in pixels: a press that moves farther
+  /// becomes a drag.
+  float DragThresholdPixels() const;
 
   // ---- input --------------------------------------------------------------------------------
   /// Called by Input for every pointer event.
@@ -93,7 +96,6 @@ class EventSystem {
   void Register(ScrollRect* scroll);
   void Unregister(ScrollRect* scroll);
   void SetFocused(InputField* field);
-  float DragThresholdPixels() const;
   Selectable* HandlerOf(Graphic* hit) const;
   ScrollRect* ScrollOf(Graphic* hit) const;
 

@@ -141,7 +141,7 @@ void ScrollRect::Tick(float dt) {
   }
   if (inertia && velocity_ != 0) {
     velocity_ *= std::pow(decelerationRate, dt);
-    if (std::fabs(velocity_) < 1) velocity_ = 0;
+    if (std::fabs(velocity_) < kRestSpeed) velocity_ = 0;
     y += velocity_ * dt;
   } else {
     velocity_ = 0;

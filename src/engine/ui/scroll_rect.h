@@ -42,6 +42,8 @@ class ScrollRect final : public Component {
   void SetVerticalNormalizedPosition(float value);
   /// Gliding speed of the content, canvas units per second (up is positive).
   float velocity() const { return velocity_; }
+  /// A released content gliding slower than this (canvas units per second) stops at once.
+  static constexpr float kRestSpeed = 1;
   void StopMovement() { velocity_ = 0; }
   bool isDragging() const { return dragging_; }
   RectTransform* viewRect() const;
