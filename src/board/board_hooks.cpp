@@ -29,4 +29,9 @@ bool InventoryHooks::Allocate(const std::string& moto_name, const std::string& b
   return board && board->Allocate(moto_name, box_name, letter, price, queue, priority);
 }
 
+bool InventoryHooks::CheckNoPossibleMovement() {
+  Inventory* board = Inventory::Find();
+  return board && board->CheckNoPossibleMovement();
+}
+
 }  // namespace game

@@ -13,6 +13,7 @@ class InventoryHooks final : public BoardHooks {
   void ClearBoard() override;
   bool Allocate(const std::string& moto_name, const std::string& box_name, const std::string& letter, float price,
                 bool queue, bool priority) override;
+  bool CheckNoPossibleMovement() override;
 };
 
 }  // namespace game

@@ -47,6 +47,9 @@ class BoardHooks {
                         float /*price*/, bool /*queue*/, bool /*priority*/) {
     return false;
   }
+  /// `CheckNoPossibleMovement`: when the board is full and nothing can merge, shows the discard hint
+  /// and answers true.
+  virtual bool CheckNoPossibleMovement() { return false; }
 };
 
 /// The shop.
@@ -69,6 +72,8 @@ class TurboHooks {
   virtual void ApplyTurboTime(float /*seconds*/) {}
   /// The restart: no turbo time is left.
   virtual void ResetTurboTime() {}
+  /// Turbo seconds left (`time_amount`).
+  virtual float TimeAmount() const { return 0; }
 };
 
 /// The ad controller (`AdsMediation.instance`).
@@ -112,10 +117,16 @@ class GuideHooks {
   virtual void GuideViewed(engine::GameObject& /*canvas*/, const std::string& /*step*/) {}
 };
 
-/// The timed events and rewards of the main screen (missions, prize wheel, daily rewards).
+/// The timed events and rewards of the main screen (insect waves, weather, missions, prize wheel,
+/// daily rewards).
 class EventHooks {
  public:
   virtual ~EventHooks() = default;
+  /// Releases a wave of `insect_name` ("Avispa", "Abeja", "Mosquito") and waits for its end
+  /// (`CreateInsects` and `CheckInsects`).
+  virtual void StartInsects(GameState&, const std::string& /*insect_name*/) {}
+  /// The weather run of `meteorology_name` (`CreateMeteorology`).
+  virtual void StartMeteorology(GameState&) {}
   /// The glow and badge of "Button_Fidelity", "Button_Flag" and "Button_Roulette".
   virtual void SetFidelityAlert(GameState&) {}
   virtual void SetFlagAlert(GameState&) {}

@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "scenes/counters_scene.h"
 #include "scenes/board_scene.h"
+#include "scenes/guide_panels.h"
 #include "scenes/hud.h"
 #include "scenes/progression_panels.h"
 #include "scenes/shop_scene.h"
@@ -65,6 +66,9 @@ void BuildGameScene() {
   BuildProgressionPanels(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
+
+  // The guide's dialogues and panels, over what they teach.
+  BuildGuidePanels();
 }
 
 }  // namespace game

@@ -26,14 +26,16 @@ GameObject* CounterPill(const std::string& name, GameObject* parent, const Place
   return box;
 }
 
-/// A round button of the main screen with its glow behind it ("Bright_" + name).
+/// A round button of the main screen with its glow behind it ("Bright_" + name). With `hand_first`
+/// the guide's hand of that name is its child 0, before the icon (the dialogue points at that child).
 GameObject* RoundButton(const std::string& name, const std::string& bright, GameObject* parent, Vec2 anchor,
-                        Vec2 offset, const std::string& icon) {
+                        Vec2 offset, const std::string& icon, const std::string& hand_first = "") {
   if (!bright.empty()) {
     Image* glow = ui::Picture(bright, parent, {anchor, offset, {230, 230}}, "UI/bright");
     glow->raycastTarget = false;
   }
   Button* button = ui::ImageButton(name, parent, {anchor, offset, {136, 136}}, "UI/button_round");
+  if (!hand_first.empty()) ui::PointerHand(hand_first, button->gameObject(), {30, -30});
   ui::Picture("Image_" + name + "_Icon", button->gameObject(), {kCentre, {0, 4}, {88, 88}}, icon)->raycastTarget = false;
   return button->gameObject();
 }
@@ -122,13 +124,15 @@ GameObject* BuildHud() {
   // ---- round buttons at the sides: daily rewards, prize wheel, missions ------------------------
   // The flag stays above the start line's counter, which reads up the right straight.
   RoundButton("Button_Fidelity", "Bright_Fidelity", canvas, kTopLeft, {76, -500}, "Icons/calendar");
+  // Button_Roulette's children: 0 the icon, 1 the guide's hand.
   GameObject* roulette = RoundButton("Button_Roulette", "Bright_Roulette", canvas, kTopLeft, {76, -660}, "Icons/roulette");
   ui::PointerHand("UIPointerHand_Roulette", roulette, {30, -30});
-  GameObject* flag = RoundButton("Button_Flag", "Bright_Flag", canvas, kTopRight, {-76, -500}, "Icons/flag");
+  // Button_Flag's children: 0 the guide's hand, 1 the icon, 2 the alert.
+  GameObject* flag =
+      RoundButton("Button_Flag", "Bright_Flag", canvas, kTopRight, {-76, -500}, "Icons/flag", "UIPointerHand_Mission");
   Image* alert = ui::Picture("SpriteFlagAlert", flag, {{1, 1}, {-20, -20}, {52, 52}}, "Icons/alert_dot");
   alert->raycastTarget = false;
   alert->gameObject()->SetActive(false);
-  ui::PointerHand("UIPointerHand_Mission", flag, {30, -30});
   return canvas;
 }
 

@@ -5,6 +5,7 @@
 #include "board/board_hooks.h"
 #include "core/subsystem_hooks.h"
 #include "engine/core/runtime.h"
+#include "guide/guide_hooks.h"
 #include "shop/shop_hooks.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   SubsystemHooks& hooks = runtime.Statics<SubsystemHooks>();
   hooks.InstallUnlessSet(std::make_unique<InventoryHooks>());
   hooks.InstallUnlessSet(std::make_unique<ShopListsHooks>());
+  hooks.InstallUnlessSet(std::make_unique<DialogueHooks>());
 }
 
 }  // namespace game

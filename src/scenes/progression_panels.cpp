@@ -12,39 +12,27 @@
 #include "engine/ui/ui.h"
 #include "localisation/localized_text.h"
 #include "scenes/effect_templates.h"
+#include "scenes/panel_kit.h"
 #include "scenes/ui_builder.h"
 #include "ui/effects.h"
 
 namespace game {
 
 using namespace engine;
+using ui::Animate;
+using ui::Card;
+using ui::CloseButton;
+using ui::FaceText;
 using ui::Place;
+using ui::Shared;
+using ui::Veil;
 
 namespace {
 
 const Vec2 kCentre{0.5f, 0.5f};
-const Color kInk = Color::Hex(0x3b2a1a);     // text on the panel's cream face
+const Color kInk = ui::kCardInk;  // text on the panel's cream face
 const Color kGold = Color::Hex(0xffd23f);
 const Color kYellow = Color::Hex(0xffe14a);
-
-std::shared_ptr<const AnimationClip> Shared(AnimationClip clip, WrapMode wrap) {
-  clip.wrapMode = wrap;
-  return std::make_shared<const AnimationClip>(std::move(clip));
-}
-
-/// Plays `clip` in real time each time the object is shown (the panels also open while the
-/// game time stands still).
-void Animate(GameObject* g, std::shared_ptr<const AnimationClip> clip) {
-  auto* animation = g->AddComponent<Animation>();
-  animation->updateMode = AnimatorUpdateMode::UnscaledTime;
-  animation->AddClip(std::move(clip));
-}
-
-/// The dark veil over the game; it takes the taps, so the board cannot be played under a panel.
-void Veil(GameObject* panel, const std::string& name) {
-  Image* veil = ui::Stretch(name, panel)->AddComponent<Image>();
-  veil->color = Color{0.02f, 0.05f, 0.12f, 0.74f};
-}
 
 /// Sun rays turning slowly behind what the panel celebrates.
 void Rays(GameObject* panel, const std::string& name, Vec2 at, float size) {
@@ -53,18 +41,6 @@ void Rays(GameObject* panel, const std::string& name, Vec2 at, float size) {
   rays->color = Color{1, 0.93f, 0.6f, 0.55f};
   AnimationClip turn = AnimationClip::Rotate(360, 24);
   Animate(rays->gameObject(), Shared(std::move(turn), WrapMode::Loop));
-}
-
-/// The panel's card and its title ribbon.
-GameObject* Card(GameObject* panel, const std::string& prefix, Vec2 at, Vec2 size, const std::string& title_key) {
-  Image* frame = ui::Picture("Image_" + prefix + "_Frame", panel, {kCentre, at, size}, "UI/panel", true);
-  frame->preserveAspect = false;
-  Image* ribbon = ui::Picture("Image_" + prefix + "_Title", panel, {kCentre, {at.x, at.y + size.y / 2 + 10}, {780, 156}},
-                              "UI/panel_title", true);
-  ribbon->preserveAspect = false;
-  ribbon->raycastTarget = false;
-  Localize(ui::Label("Text_" + prefix + "_Title", ribbon->gameObject(), {kCentre, {0, 10}, {600, 92}}, "", 66), title_key);
-  return frame->gameObject();
 }
 
 /// A white flash over the whole screen that fades out when the panel opens, with its sound.
@@ -128,23 +104,6 @@ GameObject* Firework(GameObject* panel, const std::string& name, Vec2 at, float 
   sound->clip = "fireworks";
   sound->playOnAwake = true;
   return g;
-}
-
-/// The green close button with its caption; it closes `panel`.
-Button* CloseButton(GameObject* panel, GameObject* parent, const std::string& name, Vec2 at) {
-  Button* close = ui::ImageButton(name, parent, {kCentre, at, {440, 150}}, "UI/button_primary", true);
-  Localize(ui::Label("Text_" + name, close->gameObject(), {kCentre, {0, 6}, {380, 90}}, "", 54), "button_close");
-  Ref<GameObject> target = panel;
-  close->onClick.AddListener([target] {
-    if (GameObject* p = target.get()) p->SetActive(false);
-  });
-  return close;
-}
-
-Text* FaceText(const std::string& name, GameObject* parent, const Place& place, int size) {
-  Text* text = ui::Label(name, parent, place, "", size, TextAlign::Center, kInk, false);
-  text->wrap = true;
-  return text;
 }
 
 // ---- the new moto --------------------------------------------------------------------------------

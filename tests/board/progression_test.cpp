@@ -39,12 +39,14 @@ bool HandShown(const char* name) {
 /// The guide's dialogue canvas with the panels the new-moto panel's closing may show, hidden.
 /// `without` leaves one panel out.
 GameObject* DialogueCanvas(const std::string& without = "") {
-  GameObject* canvas = engine::CreateUiObject("Canvas_DIALOGUE", nullptr);
-  canvas->AddComponent<engine::Canvas>();
-  for (const char* name : {"Panel_Dialogue_Menu", "Panel_Dialogue_Meteorology", "Panel_Dialogue_Missions",
-                           "Panel_Dialogue_Roulette", "Panel_Dialogue_Wheels", "Panel_Dialogue_Screws",
-                           "Panel_Dialogue_Merge"})
-    if (name != without) engine::CreateUiObject(name, canvas)->SetActive(false);
+  GameObject* canvas = GameObject::FindIncludingInactive("Canvas_DIALOGUE");
+  EXPECT_NE(canvas, nullptr) << "the game scene has no dialogue canvas";
+  if (!canvas) return nullptr;
+  // A panel the scene lacks: the game's panel of that name is put out of reach.
+  if (!without.empty())
+    if (GameObject* panel = canvas->FindChild(without)) panel->set_name(without + "_Missing");
+  // Closed, as a scene starts it (the early guide may have opened a dialogue meanwhile).
+  for (std::size_t i = 0; i < canvas->childCount(); ++i) canvas->GetChild(i)->SetActive(false);
   canvas->SetActive(false);
   return canvas;
 }

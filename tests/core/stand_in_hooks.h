@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/board_hooks.h"
+#include "guide/guide_hooks.h"
 #include "core/state/game_state.h"
 #include "core/subsystem_hooks.h"
 #include "shop/shop_hooks.h"
@@ -35,6 +36,7 @@ struct BoardCalls final : BoardHooks {
     return allocate ? allocate(moto, box, letter, price, queue, priority)
                     : game.Allocate(moto, box, letter, price, queue, priority);
   }
+  bool CheckNoPossibleMovement() override { return game.CheckNoPossibleMovement(); }
 };
 
 struct ShopCalls final : ShopHooks {
@@ -52,6 +54,9 @@ struct ShopCalls final : ShopHooks {
 struct TurboCalls final : TurboHooks {
   std::function<void(float)> apply_turbo_time;
   std::function<void()> reset_turbo_time;
+  float time_amount = 0;
+
+  float TimeAmount() const override { return time_amount; }
 
   void ApplyTurboTime(float seconds) override {
     if (apply_turbo_time) apply_turbo_time(seconds);
@@ -100,14 +105,24 @@ struct GamesServiceCalls final : GamesServiceHooks {
 
 struct GuideCalls final : GuideHooks {
   std::function<void(engine::GameObject&, const std::string&)> guide_viewed;
+  DialogueHooks game;
 
   void GuideViewed(engine::GameObject& canvas, const std::string& step) override {
-    if (guide_viewed) guide_viewed(canvas, step);
+    guide_viewed ? guide_viewed(canvas, step) : game.GuideViewed(canvas, step);
   }
 };
 
 struct EventCalls final : EventHooks {
   std::function<void(GameState&)> set_fidelity_alert, set_flag_alert, set_roulette_alert;
+  std::function<void(GameState&, const std::string&)> start_insects;
+  std::function<void(GameState&)> start_meteorology;
+
+  void StartInsects(GameState& g, const std::string& insect) override {
+    if (start_insects) start_insects(g, insect);
+  }
+  void StartMeteorology(GameState& g) override {
+    if (start_meteorology) start_meteorology(g);
+  }
 
   void SetFidelityAlert(GameState& g) override {
     if (set_fidelity_alert) set_fidelity_alert(g);

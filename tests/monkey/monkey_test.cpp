@@ -302,12 +302,18 @@ class Monkey {
     return pairs[static_cast<std::size_t>(Int(0, static_cast<int>(pairs.size()) - 1))];
   }
 
-  /// The game ends at once (after the pause that saves it, or with no warning at all) and
-  /// starts again from what it stored: the board must come back as it was saved.
-  std::string Relaunch(bool paused_first) {
+  /// How a relaunch ends the game: a pause that saves, a normal quit (the back key) that saves,
+  /// or a kill with no warning at all.
+  enum class End { kPause, kQuit, kKill };
+
+  /// The game ends and starts again from what it stored: after a pause or a quit the board must
+  /// come back as it was saved.
+  std::string Relaunch(End end) {
+    const bool paused_first = end != End::kKill;
     std::vector<std::string> saved;
     if (paused_first) {
-      runtime().SendApplicationPause(true);
+      if (end == End::kPause) runtime().SendApplicationPause(true);
+      else runtime().SendApplicationQuit();
       for (int k = 1; k <= BoardTables::max_slots; ++k) saved.push_back(SlotMoto(game()->board, k));
     }
     const std::string record = process_->Record("slot");
@@ -364,10 +370,13 @@ class Monkey {
       Note("back key");
       runtime().input().QueueKey(engine::Key::Back);
       Frames(1);
+      // The back key leaves the game (unless that frame placed a hint); the player opens it again.
+      if (runtime().device().quit_requested)
+        if (std::string broken = Relaunch(End::kQuit); !broken.empty()) saved_broken_ = broken;
     } else if (roll < 84) {
       const bool paused_first = Int(0, 2) != 0;
       Note(paused_first ? "pause and relaunch" : "kill and relaunch");
-      if (std::string broken = Relaunch(paused_first); !broken.empty()) saved_broken_ = broken;
+      if (std::string broken = Relaunch(paused_first ? End::kPause : End::kKill); !broken.empty()) saved_broken_ = broken;
     } else {
       const int frames = Int(1, roll < 97 ? 60 : 300);
       Note("wait " + FormatInt(frames) + " frames");

@@ -63,13 +63,17 @@ class ShopGame : public ::testing::Test {
     engine::Runtime::MakeCurrent(&game_->runtime());
     return static_cast<int>(GameObject::FindAll(name).size());
   }
-  /// An object of the guide's (not built in this game yet): `name` under a parent canvas.
+  /// An object of the guide's canvases as the game scene built it (`name` under the canvas
+  /// `parent_name`), set active or not for the test.
   GameObject* GuideObject(const std::string& parent_name, const std::string& name, bool parent_active, bool active) {
     engine::Runtime::MakeCurrent(&game_->runtime());
     GameObject* parent = GameObject::FindIncludingInactive(parent_name);
-    if (!parent) parent = engine::CreateUiObject(parent_name, nullptr);
+    EXPECT_NE(parent, nullptr) << "the game scene has no " << parent_name;
+    if (!parent) return nullptr;
     parent->SetActive(parent_active);
-    GameObject* child = name.empty() ? parent : engine::CreateUiObject(name, parent);
+    GameObject* child = name.empty() ? parent : parent->FindChild(name);
+    EXPECT_NE(child, nullptr) << "the game scene has no " << parent_name << "/" << name;
+    if (!child) return nullptr;
     child->SetActive(active);
     return child;
   }
