@@ -91,6 +91,13 @@ bool SprintHint() {
 
 }  // namespace
 
+EventRoll RollEvent(int roll, bool weather_introduced) {
+  if (roll == 1) return {"Avispa", ""};
+  if (roll <= 3) return {"Abeja", ""};
+  if (roll == 4 || roll == 5) return {weather_introduced ? "" : "Mosquito", roll == 4 ? "Rain" : "Snow"};
+  return {"Mosquito", ""};
+}
+
 void FrameStep::Update() {
   GameState* game = RunningGame();
   if (!game) return;
@@ -104,16 +111,7 @@ void FrameStep::Update() {
     timers.next_insect = Rearm(now, timers.next_insect_secs);
     timers.meteorology_name = "";
     const int roll = engine::Runtime::Current().rng().Range(1, 11);  // 1..10
-    const bool weather_taught = flags.Flag("GuideMeteorology") != 0;
-    std::string insect, weather;
-    if (roll == 1) insect = "Avispa";
-    else if (roll <= 3) insect = "Abeja";
-    else if (roll == 4 || roll == 5) {
-      if (!weather_taught) insect = "Mosquito";
-      weather = roll == 4 ? "Rain" : "Snow";
-    } else {
-      insect = "Mosquito";
-    }
+    const auto [insect, weather] = RollEvent(roll, flags.Flag("GuideMeteorology") != 0);
     if (flags.Flag("GuideMeteorology") == 1 && flags.Flag("GuideMeteorology2") == 0) {
       // The weather lesson: its event is rain, whatever the roll.
       timers.meteorology_name = "Rain";
