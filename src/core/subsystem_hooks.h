@@ -81,6 +81,9 @@ class AdsHooks {
  public:
   virtual ~AdsHooks() = default;
   virtual void ShowBanner() {}
+  virtual void HideBanner() {}
+  /// The banner is showing (the main screen keeps its bottom row above it).
+  virtual bool BannerShown() const { return false; }
   /// An interstitial when one is loaded.
   virtual void ShowInterstitial() {}
   /// Plays a rewarded video; its outcome comes from CheckShowRewardedVideo.
@@ -141,6 +144,10 @@ class PanelHooks {
   virtual void SetBonificationMinutes(engine::GameObject& /*panel*/, int /*minutes*/) {}
   /// Prepares "Panel_MoneyBox" to pay `amount` in `letter` (payable without a video) before it opens.
   virtual void PrepareMoneyBoxOffer(engine::GameObject& /*panel*/, float /*amount*/, const std::string& /*letter*/) {}
+  /// Prepares "Panel_Video" to pay `reward` ("money" with `amount` in `letter`, "box" or "screw"
+  /// with `amount` of them) for a watched video, before it opens.
+  virtual void PrepareVideoOffer(engine::GameObject& /*panel*/, const std::string& /*reward*/, float /*amount*/,
+                                 const std::string& /*letter*/) {}
   /// Attaches the animated introduction to the manager's object; false when this build has none.
   virtual bool AttachAnimatedInit(engine::GameObject& /*manager_object*/) { return false; }
 };

@@ -16,7 +16,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "scenes/board_templates.h"
-#include "scenes/ui_builder.h"
+#include "ui/ui_builder.h"
 
 namespace game {
 

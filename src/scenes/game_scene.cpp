@@ -11,6 +11,7 @@
 #include "scenes/board_scene.h"
 #include "scenes/guide_panels.h"
 #include "scenes/hud.h"
+#include "scenes/offer_panels.h"
 #include "scenes/progression_panels.h"
 #include "scenes/shop_scene.h"
 #include "ui/effects.h"
@@ -64,6 +65,8 @@ void BuildGameScene() {
   BuildShopScene(canvas);
   // The celebrations of a discovery and of a level-up.
   BuildProgressionPanels(canvas);
+  // The money box and the video offer.
+  BuildOfferPanels(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
 

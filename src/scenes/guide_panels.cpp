@@ -6,8 +6,8 @@
 #include "engine/ui/ui.h"
 #include "guide/guide_scripts.h"
 #include "localisation/localized_text.h"
-#include "scenes/panel_kit.h"
-#include "scenes/ui_builder.h"
+#include "ui/panel_kit.h"
+#include "ui/ui_builder.h"
 
 namespace game {
 

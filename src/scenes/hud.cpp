@@ -1,7 +1,7 @@
 #include "scenes/hud.h"
 
 #include "localisation/localized_text.h"
-#include "scenes/ui_builder.h"
+#include "ui/ui_builder.h"
 
 namespace game {
 

@@ -7,18 +7,95 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/core/log.h"
 #include "localisation/localization_manager.h"
-#include "scenes/ui_builder.h"
+#include "services/ads_mediation.h"
+#include "services/platform/ad_overlays.h"
+#include "ui/ui_builder.h"
 #include "ui/resize_aspect.h"
 
 namespace game {
 
-void LoadingHandOver::Start() {
-  loadingAsyncOperation = engine::Runtime::Current().scenes().LoadSceneAsync("GameScene");
+namespace {
+
+/// The plain script that carries the loading routine.
+class LoadingRoutine final : public engine::Component {
+  TW_COMPONENT(LoadingRoutine)
+};
+
+void SetStatus(const std::string& key) {
+  auto* status = engine::FindUi<engine::Text>("Text_Charging");
+  const LocalizationManager* texts = LocalizationManager::instance();
+  if (status && texts) status->SetText(texts->GetLocalizedValue(key));
 }
 
-void LoadingHandOver::Update() {
-  float progress = loadingAsyncOperation ? loadingAsyncOperation->progress : 0.f;
+/// The loading routine: the text table, the consent answer, then the scene itself.
+engine::Routine LoadingSequence(std::string scene) {
+  // 1. The text table (the manager is made with the loading scene).
+  while (!LocalizationManager::instance() || !LocalizationManager::instance()->isReady) co_await engine::NextFrame();
+  // 2.
+  SetStatus("loading_connecting");
+  // 3. The consent question settled: answered by the form, or no form needed.
+  auto consent_pending = [] {
+    AdsMediation* ads = AdsMediation::instance();
+    if (!ads) return false;
+    return ads->consent_shown == 0 || (ads->consent_shown == 1 && !ads->currentConsent());
+  };
+  while (consent_pending()) co_await engine::NextFrame();
+  // 4.
+  engine::Log("initializing the ad SDK");
+  if (AdsMediation* ads = AdsMediation::instance()) ads->initialize();
+  // 7.
+  SetStatus("loading_game");
+  // 8. The new scene replaces this one (and this routine's object with it).
+  Loader& loader = Loader::Current();
+  loader.loadingAsyncOperation = engine::Runtime::Current().scenes().LoadSceneAsync(scene);
+  std::shared_ptr<engine::AsyncOperation> operation = loader.loadingAsyncOperation;
+  while (!operation->isDone) co_await engine::NextFrame();
+}
+
+}  // namespace
+
+Loader& Loader::Current() { return engine::Runtime::Current().Statics<Loader>(); }
+
+void Loader::Load(Scene scene) {
+  engine::Log("start loader");
+  Loader& loader = Current();
+  loader.onLoaderCallbacK = nullptr;
+  loader.loadingAsyncOperation.reset();
+  const std::string name = scene == Scene::GameScene ? "GameScene" : "Loading";
+  loader.onLoaderCallbacK = [name] {
+    engine::GameObject* carrier = engine::GameObject::Create("Loading Game Object");
+    auto* routine = carrier->AddComponent<LoadingRoutine>();
+    routine->StartCoroutine(LoadingSequence(name));
+  };
+}
+
+void Loader::LoaderCallback() {
+  engine::Log("start loadercallback");
+  Loader& loader = Current();
+  if (!loader.onLoaderCallbacK) return;
+  auto action = std::move(loader.onLoaderCallbacK);
+  loader.onLoaderCallbacK = nullptr;
+  action();
+}
+
+float Loader::GetLoadingProgress() {
+  const Loader& loader = Current();
+  return loader.loadingAsyncOperation ? loader.loadingAsyncOperation->progress : 0.f;
+}
+
+void Loading::Start() {
+  engine::Log("start loading");
+  Loader::Load(Loader::Scene::GameScene);
+}
+
+void Loading::Update() {
+  if (isFirstUpdate) {
+    isFirstUpdate = false;
+    Loader::LoaderCallback();
+  }
+  const float progress = Loader::GetLoadingProgress();
   if (auto* bar = engine::FindUi<engine::Image>("Image_ProgressBar")) bar->SetFillAmount(progress);
   if (auto* text = engine::FindUi<engine::Text>("Text_ProgressBar"))
     text->SetText(std::to_string(static_cast<int>(std::lround(progress * 100))) + "%");
@@ -33,7 +110,11 @@ void BuildLoadingScene() {
   camera->AddComponent<ResizeAspect>();
   // The text table: loads at once and stays for the whole run (a restart's copy removes itself).
   engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
-  engine::GameObject::Create("Loading")->AddComponent<LoadingHandOver>();
+  // The ad controller and what its SDK shows: made here, kept for the run (a restart's copy goes).
+  engine::GameObject* ads = engine::GameObject::Create("AdsMediation");
+  ads->AddComponent<AdsMediation>();
+  if (AdsMediation::instance() == ads->GetComponent<AdsMediation>()) ads->AddComponent<AdOverlays>();
+  engine::GameObject::Create("Loading")->AddComponent<Loading>();
 
   // The look: the grass and road of the game behind a title, a moto, the bar and a status line.
   auto* backdrop = engine::GameObject::Create("Loading_Background")->AddComponent<engine::SpriteRenderer>();

@@ -12,8 +12,8 @@
 #include "engine/ui/ui.h"
 #include "localisation/localized_text.h"
 #include "scenes/effect_templates.h"
-#include "scenes/panel_kit.h"
-#include "scenes/ui_builder.h"
+#include "ui/panel_kit.h"
+#include "ui/ui_builder.h"
 #include "ui/effects.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/fx/animation.h"
 #include "localisation/localized_text.h"
-#include "scenes/ui_builder.h"
+#include "ui/ui_builder.h"
 #include "shop/last_buyed.h"
 #include "shop/plus_moto_effect.h"
 #include "shop/rewards_data.h"

@@ -152,12 +152,16 @@ TEST(Allocate, ALandedMoneyBoxOffersTheNewestModelsPriceAndFreesItsSlot) {
     m.progress.money_box = "Moto5";
     m.catalogue.moto_price["Moto5Price"] = c.price;
     m.catalogue.moto_letter["Moto5Letter"] = c.letter;
-    GameObject* panel = nullptr;
+    // The game's money-box panel, or (for the case without one) none the board can find.
+    GameObject* panel = GameObject::FindIncludingInactive("Panel_MoneyBox");
+    ASSERT_NE(panel, nullptr) << "the game scene has no money-box panel";
     engine::Text* label = nullptr;
     if (c.panel) {
-      panel = engine::CreateUiObject("Panel_MoneyBox", nullptr);
-      label = engine::CreateUiObject("Text_Revenue_MoneyBox", panel)->AddComponent<engine::Text>();
-      panel->SetActive(false);
+      label = testing::FindTextBelow(*panel, "Text_Revenue_MoneyBox");
+      ASSERT_NE(label, nullptr);
+    } else {
+      panel->set_name("Panel_MoneyBox_Missing");
+      panel = nullptr;
     }
     float offered = 0;
     std::string offered_letter;
@@ -187,7 +191,7 @@ TEST(Allocate, ALandedMoneyBoxOffersTheNewestModelsPriceAndFreesItsSlot) {
     EXPECT_EQ(label->text, c.shown);
     EXPECT_FLOAT_EQ(offered, c.amount) << c.shown;
     EXPECT_EQ(offered_letter, c.paid_letter) << c.shown;
-    EXPECT_EQ(banners, 1) << c.shown;
+    EXPECT_EQ(banners, 2) << c.shown << ": the board asks for the banner, and so does the panel as it opens";
   }
 }
 
@@ -197,9 +201,11 @@ TEST(Allocate, AnUnopenedBoxHintsTenSecondsAfterLandingAndEveryTenSeconds) {
   ASSERT_TRUE(game.board()->Allocate("Moto1", "Box5", "", 0, false, false));
   game.Seconds(1.5);  // landed
   EXPECT_EQ(GameObject::Find("PointerHand(Clone)"), nullptr);
-  game.Seconds(9);
+  // Its hint waits for the tenth whole second of game time after it landed: more than 9 s, at
+  // most 10 s.
+  game.Seconds(8.9);
   EXPECT_EQ(GameObject::Find("PointerHand(Clone)"), nullptr);
-  game.Seconds(1.5);
+  game.Seconds(1.2);
   GameObject* hand = GameObject::Find("PointerHand(Clone)");
   ASSERT_NE(hand, nullptr);
   EXPECT_EQ(hand->position(), (engine::Vec3{-0.9f, 1.5f, 0}));
@@ -254,13 +260,14 @@ TEST(BoxQueue, ARequestWithoutPriorityNeverOvertakesAndTheOldestTakesTheLowestSl
   game.Drag(game.SlotCentre(2), testing::kBin);
   ASSERT_EQ(game.MotoOn(2), nullptr);
   ASSERT_EQ(game.MotoOn(12), nullptr);
-  // Slots are free but boxes are waiting: a purchase with money is refused, a video purchase
-  // joins the end of the queue.
+  // Slots are free but boxes are waiting: a purchase with money is refused (and takes nothing), a
+  // video purchase joins the end of the queue.
+  const std::string money_before = MoneyText(AppStatics().money_letters, AppStatics().final_letters);
   EXPECT_FALSE(board->Allocate("Moto1", "Box2", "", 300, false, false));
   EXPECT_FALSE(board->Allocate("Moto1", "", "", 300, false, false));
   EXPECT_TRUE(board->Allocate("Moto5", "Box4", "", 0, true, false));
   ASSERT_EQ(board->box_queue.size(), 3u);
-  EXPECT_EQ(MoneyText(AppStatics().money_letters, AppStatics().final_letters).substr(0, 2), "20");
+  EXPECT_EQ(MoneyText(AppStatics().money_letters, AppStatics().final_letters), money_before);
   EXPECT_TRUE(BoxSlots().empty());
   game.Seconds(1.6);
   // One pass: the oldest to slot 2, the next to slot 12; the third still waits.

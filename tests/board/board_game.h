@@ -15,6 +15,7 @@
 #include "core/game_process.h"
 #include "core/stand_in_hooks.h"
 #include "core/management_app.h"
+#include "engine/ui/ui.h"
 #include "core/number_text.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/render/camera.h"
@@ -109,6 +110,16 @@ class BoardGame {
   std::unique_ptr<GameProcess> process_;
   bool booted_ = false;
 };
+
+/// The text of the object named `name` below `root` (active or not), or nullptr.
+inline engine::Text* FindTextBelow(engine::GameObject& root, std::string_view name) {
+  for (std::size_t i = 0; i < root.childCount(); ++i) {
+    engine::GameObject* child = root.GetChild(i);
+    if (child->name() == name) return child->GetComponent<engine::Text>();
+    if (engine::Text* found = FindTextBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
 
 /// Where the start line takes drops.
 inline constexpr engine::Vec3 kStartLine{1.575f, -1.2f, 0};

@@ -37,6 +37,11 @@ struct EventLog {
   }
 };
 
+/// Frames until the game time (counted from the app's start) reaches `t` seconds.
+void Until(BoardGame& game, double t) {
+  while (game.runtime().time().time < t) game.Frames(1);
+}
+
 const std::string kTrained =
     "GuideStore:1|GuideStore2:1|GuideLastBuyed:1|GuideLastBuyed2:1|GuideTurbo:1|GuideTurbo2:1|GuideInsects:1|"
     "GuideInsects2:1|GuideGarbage:1|UnlockMotos:5";
@@ -46,16 +51,16 @@ TEST(EventTimer, TheFirstEventAfter25SecondsThenEvery45AndNoneWhileACelebrationI
   ASSERT_TRUE(game.ready());
   EventLog log;
   log.Watch(game);
-  game.Seconds(24.5);
+  Until(game, 24.9);
   EXPECT_TRUE(log.started.empty());
-  game.Seconds(1);
+  Until(game, 25.1);
   ASSERT_EQ(log.started.size(), 1u);
   EXPECT_NEAR(log.at[0], 25, 0.05);
-  game.Seconds(45);
+  Until(game, 70.1);
   ASSERT_EQ(log.started.size(), 2u);
   EXPECT_NEAR(log.at[1], 70, 0.05);
   // The next one is due at 115 s; the new-moto panel holds it back until it closes.
-  game.Seconds(43);
+  Until(game, 113.5);
   GameObject* panel = GameObject::FindIncludingInactive("Panel_NewMoto");
   panel->SetActive(true);
   game.Seconds(5);
@@ -123,15 +128,15 @@ TEST(InterstitialTimer, ArmsAfterTwoMinutesAndAgainTwoMinutesAfterThat) {
   BoardGame game({{"others", PastIntroduction(kTrained)}});
   ASSERT_TRUE(game.ready());
   GameState& state = *game.game();
-  game.Seconds(119);
+  Until(game, 119.9);
   EXPECT_FALSE(state.timers.show_interstitial);
-  game.Seconds(1.5);
+  Until(game, 120.1);
   EXPECT_TRUE(state.timers.show_interstitial);
   EXPECT_EQ(state.timers.next_interstitial, 240);
   state.timers.show_interstitial = false;  // shown
-  game.Seconds(119);
+  Until(game, 239.9);
   EXPECT_FALSE(state.timers.show_interstitial);
-  game.Seconds(1);
+  Until(game, 240.1);
   EXPECT_TRUE(state.timers.show_interstitial);
 }
 
@@ -160,6 +165,29 @@ TEST(EarlyGuide, EachDialogueOpensAtItsNumberOfModelsOneAtATime) {
       EXPECT_EQ(GameObject::Find(name) != nullptr, expected) << name;
     }
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(BackKey, LeavesTheGameUnlessTheFramePlacedAHint) {
+  BoardGame game({{"slot", "Slot1Moto:Moto1|Slot2Moto:Moto1"}, {"others", PastIntroduction(kTrained)}});
+  ASSERT_TRUE(game.ready());
+  GameState& state = *game.game();
+  engine::Runtime& runtime = game.runtime();
+  // The hint comes in the same frame as the back key: the frame ends at the hint.
+  state.timers.next_pointer = static_cast<int>(runtime.time().time);
+  runtime.input().QueueKey(engine::Key::Back);
+  game.Frames(1);
+  EXPECT_EQ(GameObject::FindAll("PointerHand(Clone)").size(), 1u);
+  EXPECT_FALSE(runtime.device().quit_requested);
+  // In a frame without a hint it leaves.
+  runtime.input().QueueKey(engine::Key::Back);
+  game.Frames(1);
+  EXPECT_TRUE(runtime.device().quit_requested);
 }
 
 }  // namespace

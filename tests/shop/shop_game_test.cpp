@@ -39,7 +39,9 @@ class ShopGame : public ::testing::Test {
   void Boot(Records records, bool with_ads = true) {
     game_ = std::make_unique<BoardGame>(std::move(records));
     ASSERT_TRUE(game_->ready());
+    // Without an ad controller: the do-nothing default, as in a build without one.
     if (with_ads) ads_.Install(game_->process().hooks());
+    else game_->process().hooks().Install(std::make_unique<AdsHooks>());
   }
   BoardGame& game() { return *game_; }
   GameObject* Object(std::string_view name) {

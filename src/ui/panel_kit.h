@@ -10,7 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/fx/animation.h"
 #include "engine/ui/ui.h"
-#include "scenes/ui_builder.h"
+#include "ui/ui_builder.h"
 
 namespace game::ui {
 

@@ -1,4 +1,4 @@
-#include "scenes/ui_builder.h"
+#include "ui/ui_builder.h"
 
 #include "engine/fx/animator.h"
 

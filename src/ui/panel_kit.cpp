@@ -1,4 +1,4 @@
-#include "scenes/panel_kit.h"
+#include "ui/panel_kit.h"
 
 #include "localisation/localized_text.h"
 
