@@ -209,7 +209,12 @@ bool WindowRun::HandleEvents() {
           input.QueuePointer({PointerPhase::Up, 0, ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
         }
         break;
-      case SDL_MOUSEWHEEL: input.QueueWheel(static_cast<float>(e.wheel.y)); break;
+      case SDL_MOUSEWHEEL: {
+        // The list under the mouse turns, whether or not a button was pressed on it first.
+        const float steps = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        input.QueueWheel(steps, ToGame(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+        break;
+      }
       case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP: {
         PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                              : e.type == SDL_FINGERUP ? PointerPhase::Up
