@@ -307,6 +307,31 @@ TEST_F(GameWindow, FullScreenFromTheCommandLine) {
   EXPECT_EQ(h, 1080);
 }
 
+TEST_F(GameWindow, AnAppTheSystemSendsToTheBackgroundPausesAndSavesAndComesBack) {
+  StartGame();
+  auto push = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  };
+  std::uint64_t paused_at = 0, paused_frames = 1;
+  RunScript(Options(), {
+      GameSceneRuns(5),
+      Do([&](SDL_Window*) { push(SDL_APP_WILLENTERBACKGROUND); }),
+      Logged("OnApplicationPause: True"),
+      Do([&](SDL_Window*) { paused_at = runtime->time().frameCount; }),
+      Turns(5),
+      Do([&](SDL_Window*) { paused_frames = runtime->time().frameCount - paused_at; }),
+      Do([&](SDL_Window*) { push(SDL_APP_DIDENTERFOREGROUND); }),
+      Logged("OnApplicationPause: False"),
+  });
+  EXPECT_TRUE(script_finished);
+  EXPECT_EQ(paused_frames, 0u);
+  const std::vector<std::string> lines = runtime->log().Lines();
+  const long paused = IndexOf(lines, "OnApplicationPause: True");
+  EXPECT_GT(IndexOf(lines, "PlayerPrefs saved to disk", paused), paused);
+}
+
 /// The name of the renderer drawing `window`.
 std::string RendererOf(SDL_Window* window) {
   SDL_RendererInfo info{};

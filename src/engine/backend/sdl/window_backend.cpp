@@ -150,7 +150,8 @@ class WindowRun {
   /// Window points → game pixels, bottom-left origin.
   Vec2 ToGame(float x_points, float y_points) const;
   Vec2 TouchToGame(float nx, float ny) const;
-  /// Pauses the game while the window is minimised or hidden, resumes it when it is back.
+  /// Pauses the game while the window is minimised or hidden (or the system has sent the app to
+  /// the background), resumes it when it is back.
   void FollowVisibility();
   void ToggleFullscreen();
   /// Keeps the window's size and place while it is neither full screen, maximised nor hidden.
@@ -168,6 +169,7 @@ class WindowRun {
   SDL_Rect area_{0, 0, 1, 1};
   float points_to_pixels_x_ = 1, points_to_pixels_y_ = 1;
   bool mouse_down_ = false, background_ = false;
+  bool app_in_background_ = false;  // the system sent the app to the background (a phone's SDL_APP_ events)
   WindowPlace windowed_;  // the last place outside full screen
   Uint64 frequency_ = 1;
   double frame_seconds_ = 1.0 / 60;
@@ -317,7 +319,7 @@ Vec2 WindowRun::TouchToGame(float nx, float ny) const {
 
 void WindowRun::FollowVisibility() {
   const Uint32 flags = SDL_GetWindowFlags(w_.window);
-  const bool background = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  const bool background = app_in_background_ || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
   if (background == background_) return;
   background_ = background;
   Log(background ? "window: out of sight, the game pauses as in the background"
@@ -370,8 +372,13 @@ bool WindowRun::HandleEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: open = false; break;
+      case SDL_QUIT: case SDL_APP_TERMINATING: open = false; break;
       case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+      // A phone's system sending the app to the background and bringing it back.
+      case SDL_APP_WILLENTERBACKGROUND: case SDL_APP_DIDENTERFOREGROUND:
+        app_in_background_ = e.type == SDL_APP_WILLENTERBACKGROUND;
+        FollowVisibility();
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           mouse_down_ = true;
