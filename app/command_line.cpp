@@ -18,13 +18,17 @@ std::string HelpText() {
 Usage: trundlewick [options]
 
   --help                 show this text
+  --version              show the game's version
   --headless             run without a window (no display, no sound), 60 frames a second of
                          simulated time, as fast as the machine can
   --frames N             headless: run N frames, then quit as a player closing the app would
   --scenario FILE|DIR    headless: run a scenario file, or every *.scn of a folder; exits
                          non-zero on the first failed expectation
   --data-dir DIR         where the game keeps its saved game, log and simulated services
-                         (default: $XDG_DATA_HOME/trundlewick, or ~/.local/share/trundlewick)
+                         (default: $XDG_DATA_HOME/trundlewick, or ~/.local/share/trundlewick; a
+                         headless, --screenshot or --first-frame run without it plays in a
+                         temporary folder and never touches the player's save). One game at a
+                         time plays on a folder: a second one is refused
   --language NAME        the device's system language ("English", "German",
                          "Chinese (traditional)", ...)
   --installer PACKAGE    the package name of the store that installed the game ("none": none)
@@ -35,11 +39,24 @@ Usage: trundlewick [options]
                          window run without a display it draws offscreen; with --headless it
                          draws the frame after --frames N when given (software renderer)
   --after SECONDS        when to take the --screenshot (default 3)
-  --software             window run: draw with SDL's software renderer (less memory and a faster
-                         start where the only OpenGL is a software one)
+  --renderer gl|software window run: draw with OpenGL or with SDL's software renderer (default: OpenGL,
+                         unless the only OpenGL is a software rasteriser such as llvmpipe, where
+                         SDL's software renderer takes less memory, less CPU and starts faster)
+  --software             the same as --renderer software
+  --fullscreen           window run: start in full screen (F11 or Alt+Enter switch at any time)
+  --verbose              also print the game's log lines on standard error (they always go to
+                         game.log in the data folder)
   --first-frame          window run: quit right after the first drawn frame of the game scene
                          and print how long that took from the start (offscreen without a display)
 )HELP";
+}
+
+std::string VersionText() {
+#ifdef TW_VERSION
+  return std::string("Trundlewick ") + TW_VERSION + "\n";
+#else
+  return "Trundlewick (version unknown)\n";
+#endif
 }
 
 std::string NoDisplayText() {
@@ -47,7 +64,7 @@ std::string NoDisplayText() {
          "  Run the game without a window:  trundlewick --headless --frames 600\n"
          "  Save a picture of the game:      trundlewick --screenshot shot.png --after 3\n"
          "                           or:     trundlewick --headless --screenshot shot.png\n"
-         "  Play on a virtual display:       xvfb-run -s '-screen 0 1080x1920x24' scripts/play\n"
+         "  Play on a virtual display:       xvfb-run -a -s '-screen 0 1080x1920x24' scripts/play\n"
          "  (scripts/play passes the same options on to the game)\n";
 }
 
@@ -66,6 +83,19 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--renderer") {
+      if (!value(v)) return std::nullopt;
+      if (v != "gl" && v != "software") {
+        error = "--renderer needs gl or software, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.renderer = v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--frames") {
@@ -110,7 +140,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--software") {
-      o.software = true;
+      o.renderer = "software";
     } else if (a == "--first-frame") {
       o.first_frame = true;
     } else if (a == "--after") {

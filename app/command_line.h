@@ -20,7 +20,11 @@ struct Options {
   std::optional<std::pair<int, int>> screen;
   std::string screenshot;                   // save a PNG after `after` seconds (or --frames), then quit
   double after = 3;
-  bool software = false;                    // window run: SDL's software renderer
+  std::string renderer;                     // window run: "gl", "software", or "" to choose (software
+                                            // when the only OpenGL is a software rasteriser)
+  bool fullscreen = false;                  // window run: start in full screen
+  bool verbose = false;                     // the log's lines on standard error too
+  bool version = false;
   bool first_frame = false;                 // window run: quit after the game scene's first frame
 };
 
@@ -32,5 +36,8 @@ std::string HelpText();
 
 /// What a window run says when there is no display to open the window on.
 std::string NoDisplayText();
+
+/// The text of --version: the game's name and version.
+std::string VersionText();
 
 }  // namespace app

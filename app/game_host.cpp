@@ -79,14 +79,12 @@ void PlayStartupCloudRead(engine::Runtime& runtime, const scenario::World& world
 }  // namespace
 
 fs::path GameAssetsDir() {
-  fs::path installed = ExecutableDir() / "assets";
+  const fs::path exe_dir = ExecutableDir();
+  const fs::path installed = exe_dir.parent_path() / "share" / "trundlewick" / "assets";
   std::error_code ec;
-  if (!installed.empty() && fs::is_directory(installed / "config", ec)) return installed;
-#ifdef TW_SOURCE_DIR
-  return fs::path(TW_SOURCE_DIR) / "assets";
-#else
-  return installed;
-#endif
+  for (const fs::path& candidate : {exe_dir / "assets", installed})
+    if (!exe_dir.empty() && fs::is_directory(candidate / "config", ec)) return candidate;
+  return installed;  // missing: the first read of it says so
 }
 
 scenario::Host GameHost() {

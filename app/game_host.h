@@ -9,8 +9,10 @@
 
 namespace app {
 
-/// The game's assets folder: "assets" next to the executable when the game is installed, else
-/// the repository's assets folder of this build.
+/// The game's assets folder, found from where the executable is: "assets" beside it (an unpacked
+/// folder), else "../share/trundlewick/assets" as `cmake --install` lays the game out. The build
+/// tree has the same layout, its share folder leading to the repository's assets; no path of the
+/// machine that built the game is compiled in.
 std::filesystem::path GameAssetsDir();
 
 /// The scenario host of the game.

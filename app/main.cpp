@@ -1,12 +1,16 @@
 // trundlewick: the game in a window, or headless for tests and scenario files.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
+#include "data_folder.h"
+#include "stop_signals.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/system_language.h"
@@ -25,17 +29,21 @@
 
 namespace {
 
-/// The device of this run from the command line.
-bool SetUpDevice(engine::Runtime& runtime, const app::Options& options) {
+/// The data folder of this run, locked for it (see data_folder.h); nullptr after saying why not.
+std::unique_ptr<app::DataFolder> OpenDataFolder(const app::Options& options) {
+  std::string error, warning;
+  auto folder = app::DataFolder::Open(options, error, warning);
+  if (!folder) std::cerr << "trundlewick: " << error << "\n";
+  if (!warning.empty()) std::cerr << "trundlewick: " << warning << "\n";
+  return folder;
+}
+
+/// The device of this run from the command line, playing in `data_dir`.
+bool SetUpDevice(engine::Runtime& runtime, const app::Options& options, const std::filesystem::path& data_dir) {
   engine::Device& device = runtime.device();
-  device.data_dir = options.data_dir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.data_dir);
-  std::error_code ec;
-  std::filesystem::create_directories(device.data_dir, ec);
-  if (ec) {
-    std::cerr << "trundlewick: cannot create the data folder " << device.data_dir << ": " << ec.message() << "\n";
-    return false;
-  }
+  device.data_dir = data_dir;
   runtime.log().MirrorToFile(device.data_dir / "game.log");
+  runtime.log().EchoToStderr(options.verbose);
   // The phone's language is the system's unless the command line names one.
   device.system_language = options.language ? *options.language : engine::SystemLanguageFromEnvironment();
   if (options.installer) device.installer_package = *options.installer;
@@ -88,6 +96,37 @@ int SaveHeadlessScreenshot(engine::Runtime& runtime, const std::string& png) {
 #endif
 }
 
+/// How many frames a headless run plays: --frames N, else 600, or a --screenshot's --after seconds.
+std::uint64_t HeadlessFrames(const app::Options& options) {
+  if (options.frames) return static_cast<std::uint64_t>(*options.frames);
+  if (options.screenshot.empty()) return 600;
+  return static_cast<std::uint64_t>(std::llround(options.after / engine::HeadlessLoop::kFrameSeconds));
+}
+
+#ifdef TW_HAVE_SDL
+/// The window of a window run from the command line. Only a player's game remembers where its
+/// window was: a screenshot or a measurement opens at its given size and leaves no trace.
+engine::sdl::WindowOptions WindowOptionsOf(const app::Options& options, bool offscreen) {
+  engine::sdl::WindowOptions window;
+  window.screenshot = options.screenshot;
+  window.after = options.after;
+  window.offscreen = offscreen;
+  if (options.renderer == "gl") window.renderer = engine::sdl::RendererChoice::kOpenGl;
+  if (options.renderer == "software") window.renderer = engine::sdl::RendererChoice::kSoftware;
+  window.fullscreen = options.fullscreen;
+  if (options.first_frame) window.quit_after_first_frame_of = "GameScene";
+  if (options.screen) {
+    window.width = options.screen->first;
+    window.height = options.screen->second;
+  }
+  if (app::PlaysThePlayersGame(options)) {
+    window.settings_file = engine::DefaultConfigDir() / "window.conf";
+    window.size_given = options.screen.has_value();
+  }
+  return window;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +140,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << app::HelpText();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << app::VersionText();
     return 0;
   }
   if (!options->scenario.empty()) return RunScenario(*options);
@@ -120,11 +163,15 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  // Made before the process and released after it: nothing of the game outlives the lock.
+  std::unique_ptr<app::DataFolder> folder = OpenDataFolder(*options);
+  if (!folder) return 1;
   engine::Runtime runtime;
   runtime.clock() = engine::WallClock::System();  // a real run lives on the real calendar
-  if (!SetUpDevice(runtime, *options)) return 1;
+  if (!SetUpDevice(runtime, *options, folder->path())) return 1;
 #ifdef TW_HAVE_GAME
   runtime.device().assets_dir = app::GameAssetsDir();
+  runtime.log().Write("assets: " + runtime.device().assets_dir.string());
 #endif
 
   if (options->headless) {
@@ -135,13 +182,8 @@ int main(int argc, char** argv) {
     game::StartProcess(runtime);
 #endif
     engine::HeadlessLoop loop(runtime);
-    if (options->screenshot.empty()) {
-      loop.RunFrames(static_cast<std::uint64_t>(options->frames.value_or(600)));
-    } else if (options->frames) {
-      loop.RunFrames(static_cast<std::uint64_t>(*options->frames));
-    } else {
-      loop.RunSeconds(options->after);
-    }
+    app::CatchStopSignals();  // Ctrl+C and SIGTERM end the run with the game's save
+    app::RunFramesUntilStopped(runtime, loop, HeadlessFrames(*options));
     int status = 0;
     if (!options->screenshot.empty()) status = SaveHeadlessScreenshot(runtime, options->screenshot);
     runtime.SendApplicationQuit();
@@ -151,18 +193,8 @@ int main(int argc, char** argv) {
 
 #ifdef TW_HAVE_SDL
   engine::sdl::BeginSdlMixer();  // the device opens while the game starts
-  runtime.log().EchoToStderr(true);
-  engine::sdl::WindowOptions window;
-  window.screenshot = options->screenshot;
-  window.after = options->after;
-  window.offscreen = offscreen;
-  window.software = options->software;
-  if (options->first_frame) window.quit_after_first_frame_of = "GameScene";
+  engine::sdl::WindowOptions window = WindowOptionsOf(*options, offscreen);
   window.started = started;
-  if (options->screen) {
-    window.width = options->screen->first;
-    window.height = options->screen->second;
-  }
   engine::sdl::InstallTextMeasurer(runtime);
 #ifdef TW_HAVE_GAME
   game::StartProcess(runtime);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package Trundlewick needs to build, test and play.
-# Idempotent: prints nothing and changes nothing when everything is present.
+# Idempotent: prints nothing and changes nothing when everything is present; otherwise apt shows
+# what it fetches and installs.
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   # fonts covering all 23 languages
   fonts-dejavu-core fonts-tlwg-garuda-ttf fonts-droid-fallback
-  # a virtual display for window runs and screenshots
+  # a virtual display for window runs, screenshots and the window tests
   xvfb xauth
 )
 
@@ -35,7 +36,11 @@ else
   exit 1
 fi
 
-echo "install-deps: installing ${missing[*]}"
+# apt says what it fetches and sets up as it goes: a first install takes minutes.
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "install-deps: ${#missing[@]} packages to install: ${missing[*]}"
+echo "install-deps: reading the package lists"
+"${as_root[@]}" apt-get update
+echo "install-deps: installing"
+"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+echo "install-deps: done"

@@ -2,12 +2,13 @@
 # Renders the pictures of docs/screens with the debug build: a new player's board, a trained
 # player's full board, the new-moto and level-up panels, the shop's two lists, the wheels exchange,
 # the guide's dialogues, panel and hint, and the sample texts of every language (all 540 × 960,
-# software renderer), and the full board on a 19.5:9 phone (540 × 1170) and the shop on a 3:4 tablet
-# (768 × 1024).
+# software renderer), the full board on a 19.5:9 phone (540 × 1170) and the shop on a 3:4 tablet
+# (768 × 1024), the game's icon (256 px), and the full board in a full-screen window on a 16:9
+# desktop (1920 × 1080, on a private Xvfb; skipped, saying so, without one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TW_BUILD_DIR:-build/debug}
-cmake --build "$build" --target trundlewick sample_texts >/dev/null
+cmake --build "$build" --target trundlewick sample_texts icon_pngs >/dev/null
 out=docs/screens
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -19,6 +20,29 @@ for scene in new_player full_board new_moto_panel level_up_panel shop_motos shop
   cp "$work/$scene.png" "$out/$scene.png"
 done
 "$build/tools/sample_texts" "$out/languages.png" 540x960 >/dev/null
+cp "$build/icons/trundlewick-256.png" "$out/icon.png"
+
+# The full board as a player's saved game (the wall clock now, so no minutes away), then the game
+# in full screen on a 16:9 desktop, drawn by the window itself.
+if command -v Xvfb >/dev/null; then
+  sed -e "s/^clock .*/clock $(date -u +%Y-%m-%dT%H:%M:%SZ)/" -e "s/^screenshot .*/quit/" \
+    tests/screenshots/full_board.scn >"$work/full_board_saved.scn"
+  "$build/app/trundlewick" --headless --scenario "$work/full_board_saved.scn" --data-dir "$work/player" >/dev/null
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy "$build/app/trundlewick" --data-dir "$work/player" \
+    --fullscreen --screenshot "$out/fullscreen_16x9.png" --after 2 >/dev/null
+  kill "$xvfb"
+  wait "$xvfb" 2>/dev/null || true
+else
+  echo "screens.sh: no Xvfb, so no full-screen picture (scripts/install-deps.sh installs it)" >&2
+fi
 # Smaller files when optipng is there (lossless).
-if command -v optipng >/dev/null; then optipng -quiet -o2 "$out"/{new_player,full_board,languages,tall_phone,tablet_shop}.png; fi
-ls -l "$out"/{new_player,full_board,languages,tall_phone,tablet_shop}.png
+if command -v optipng >/dev/null; then
+  optipng -quiet -o2 "$out"/{new_player,full_board,languages,tall_phone,tablet_shop,icon}.png
+  [ -f "$out/fullscreen_16x9.png" ] && optipng -quiet -o2 "$out/fullscreen_16x9.png"
+fi
+ls -l "$out"/{new_player,full_board,languages,tall_phone,tablet_shop,icon}.png "$out"/fullscreen_16x9.png

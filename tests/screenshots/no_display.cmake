@@ -9,7 +9,7 @@ execute_process(COMMAND ${no_display} ${GAME} --data-dir ${WORK_DIR}/data
 if(status EQUAL 0)
   message(FATAL_ERROR "a window run without a display exited 0:\n${out}${err}")
 endif()
-foreach(advice "no display" "--headless" "--screenshot")
+foreach(advice "no display" "--headless" "--screenshot" "xvfb-run -a")
   string(FIND "${err}" "${advice}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the refusal does not mention \"${advice}\":\n${err}")

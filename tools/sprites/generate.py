@@ -124,6 +124,8 @@ def manifest(reg):
             "size": "natural size in pixels on a 1080 x 1920 screen (300 px per world unit)",
             "pivot": "fractions of the picture from its top-left corner, x to the right, y downward",
             "border": "9-slice border in natural pixels: left, top, right, bottom",
+            "body": "a button's visible part as a rounded rectangle, natural pixels: insets from the left, top, "
+                    "right and bottom edges and the corner radius; a press outside it goes through",
             "world": "world units, x to the right, y up, camera centred on (0, 0), view 3.6 x 6.4",
             "silhouettes": "a moto's Black picture is its variant drawn with colour mod (0, 0, 0)",
         },

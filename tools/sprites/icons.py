@@ -7,9 +7,9 @@ import math
 
 from board import dollar
 from motos import moto_doc_into
-from svgkit import (INK, WHITE, Doc, ball_fill, chrome_fill, circle, circle_path, dark, ellipse, glint, gloss_fill,
-                    gold_fill, group, lettering, light, line, n, path, polygon, rect, rrect_path, star_points,
-                    vertical_fill)
+from svgkit import (INK, WHITE, Doc, ball_fill, chrome_fill, circle, circle_path, dark, dashed_rrect, ellipse, glint,
+                    gloss_fill, gold_fill, group, lettering, light, line, n, path, polygon, rect, rrect_path,
+                    star_points, vertical_fill)
 
 W = 4.0  # outline
 
@@ -28,9 +28,9 @@ def stroke_glyph(d, dpath, colour=WHITE, width=13, ink=W):
 
 # --------------------------------------------------------------------------- currencies
 
-def coin_into(d, cx, cy, r):
-    d.add(circle(cx + r * 0.05, cy + r * 0.12, r, fill="#c98a10", stroke=INK, stroke_width=W))
-    d.add(circle(cx, cy, r, fill=gold_fill(d, False), stroke=INK, stroke_width=W))
+def coin_into(d, cx, cy, r, ink=W):
+    d.add(circle(cx + r * 0.05, cy + r * 0.12, r, fill="#c98a10", stroke=INK, stroke_width=ink))
+    d.add(circle(cx, cy, r, fill=gold_fill(d, False), stroke=INK, stroke_width=ink))
     d.add(circle(cx, cy, r * 0.74, fill=d.linear([(0, "#ffe680"), (1, "#f2a81d")], 20, 0, 80, 100),
                  stroke="#d48f12", stroke_width=r * 0.07))
     d.add(dollar(cx, cy, r * 0.95, "#b06f0a", r * 0.16))
@@ -488,7 +488,36 @@ def slot_icon():
     return d
 
 
+def app_icon():
+    """The game's own icon for the desktop and the phone's launcher: a moto racing round a little track
+    on the lawn, a gold coin in the infield. Drawn at 256 px so launchers can scale it down."""
+    d = Doc(256, 256, (0, 0, 100, 100))
+    # the lawn tile
+    d.add(rect(3, 4.5, 94, 94, 21, fill="#1b1d3a", opacity=0.25))
+    d.add(rect(3, 3, 94, 94, 21, fill=d.linear([(0, "#7ad75e"), (0.5, "#63c94f"), (1, "#4fb544")], 0, 0, 0, 100),
+               stroke=INK, stroke_width=3))
+    d.add(path("".join(f"M{x} 5h8v90h-8z" for x in range(13, 90, 16)), fill=WHITE, opacity=0.07))
+    # the track: kerbs red and white, asphalt, white centre dashes
+    x, y, w, h, r = 19, 19, 62, 62, 17
+    loop = rrect_path(x, y, w, h, r)
+    d.add(path(loop, fill="none", stroke=INK, stroke_width=25))
+    d.add(path(loop, fill="none", stroke=WHITE, stroke_width=22))
+    d.add(path(dashed_rrect(x, y, w, h, r, 5, 5), fill="none", stroke="#ff4d5e", stroke_width=22))
+    d.add(path(loop, fill="none", stroke=INK, stroke_width=18.5))
+    d.add(path(loop, fill="none", stroke=d.linear([(0, "#5d6380"), (0.5, "#4b5068"), (1, "#3e4259")], 0, 0, 100, 100),
+               stroke_width=16))
+    d.add(path(dashed_rrect(x, y, w, h, r, 4, 4), fill="none", stroke=WHITE, stroke_width=1.6, stroke_opacity=0.6,
+               stroke_linecap="round"))
+    # the infield and its coin
+    d.add(rect(31.5, 31.5, 37, 37, 6, fill="#8be06d", opacity=0.55))
+    coin_into(d, 50, 49.5, 13.5, ink=2.2)
+    # a moto racing up the right straight
+    moto_doc_into(d, "Moto1", 81, 56, 0.23)
+    return d
+
+
 def build(reg):
+    reg.add("Icons/trundlewick", app_icon(), meaning="the game's own icon (window, desktop entry, launcher)")
     items = [
         ("money", money, "money coin"), ("screw", screw, "screw (currency)"), ("wheel", wheel, "wheel (currency)"),
         ("video", video, "rewarded video (play)"), ("padlock", padlock, "padlock, locked"),

@@ -52,6 +52,12 @@ def panel_title():
     return d, (112, 40, 112, 48)
 
 
+def visible_body(left, top, right, bottom, radius):
+    """The visible part of a button picture as a rounded rectangle (insets from the left, top, right and
+    bottom edges and corner radius): the game lets presses outside it through to what lies under."""
+    return [round(v, 2) for v in (left, top, right, bottom, radius)]
+
+
 def button(colour, flat=False):
     w, h = 240, 124
     d = Doc(w, h)
@@ -62,6 +68,8 @@ def button(colour, flat=False):
     if not flat:
         d.add(_gloss(d, 18, 10, w - 36, 34, 17, 0.55))
         d.add(circle(30, 30, 5, fill=WHITE, opacity=0.8))
+    # the face and its shadow below it, outline included
+    d.visible = visible_body(4 - OUT / 2, 4 - OUT / 2, 4 - OUT / 2, h - (10 + h - 14) - OUT / 2, r + OUT / 2)
     return d, (56, 40, 56, 52)
 
 
@@ -72,6 +80,9 @@ def button_round(colour="#3fb2ff"):
     d.add(circle(70, 67, 62, fill=d.linear([(0, light(colour, 0.35)), (0.6, colour), (1, dark(colour, 0.1))],
                                            0, 0, 0, 100), stroke=INK, stroke_width=OUT))
     d.add(ellipse(70, 36, 40, 20, fill=d.linear([(0, WHITE, 0.55), (1, WHITE, 0.05)], 0, 0, 0, 100)))
+    # the disc of the face over the disc of its shadow, outline included: the corners are see-through
+    reach = 64 + OUT / 2
+    d.visible = visible_body(70 - reach, 67 - (62 + OUT / 2), s - (70 + reach), max(0, s - (75 + reach)), reach)
     return d, (66, 66, 66, 70)
 
 
@@ -172,6 +183,7 @@ def hud_pill():
     d.add(rect(4, 4, w - 8, h - 8, 41, fill="#1b1d3a", fill_opacity=0.72, stroke=INK, stroke_width=OUT))
     d.add(rect(10, 10, w - 20, h - 20, 35, fill="none", stroke=WHITE, stroke_width=3, stroke_opacity=0.35))
     d.add(rect(24, 12, w - 48, 12, 6, fill=WHITE, opacity=0.18))
+    d.visible = visible_body(4 - OUT / 2, 4 - OUT / 2, 4 - OUT / 2, 4 - OUT / 2, 41 + OUT / 2)
     return d, (45, 45, 45, 45)
 
 
@@ -327,7 +339,8 @@ def build(reg):
     ]
     for res, fn, meaning in frames:
         d, border = fn()
-        reg.add(res, d, border=border, meaning=meaning)
+        extra = {"body": d.visible} if getattr(d, "visible", None) else {}
+        reg.add(res, d, border=border, meaning=meaning, **extra)
     reg.add("UI/bright", bright(), meaning="glow behind a main-screen button that wants attention")
     reg.add("UI/rays", rays(), meaning="sun-ray burst behind celebrations (new moto, new level)")
     particles = [

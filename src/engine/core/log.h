@@ -1,9 +1,18 @@
 // The platform log: plain diagnostic lines, every one kept for the life of the process and
 // mirrored to a file in the data folder. Safe to call from any thread.
+//
+// The file ("game.log") is readable by its owner alone. Each of its lines starts with the UTC
+// time it was written, to the millisecond ("2026-12-23T10:00:00.250Z start management"); the
+// lines the process keeps (Lines, Contains) are the text alone, word for word. When the file grows
+// past its size limit it becomes "game.log.1", replacing the one before, and a new file starts, so
+// a game that plays for months keeps at most two files of the limit's size.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -13,6 +22,9 @@ namespace engine {
 
 class Logger {
  public:
+  /// The size at which the log file is set aside as "<file>.1" and a new one begun: 1 MiB.
+  static constexpr std::uintmax_t kRotateAtBytes = std::uintmax_t{1} << 20;
+
   /// Appends one line (no trailing newline needed). Thread-safe.
   void Write(std::string line);
 
@@ -22,18 +34,33 @@ class Logger {
   /// True when some line contains `text`.
   bool Contains(std::string_view text) const;
 
-  /// Mirrors every later line to `path` (appending). An empty path stops mirroring.
-  void MirrorToFile(const std::filesystem::path& path);
+  /// Mirrors every later line to `path` (appending, after its UTC time), set aside as `path`.1
+  /// once it would grow past `rotate_at_bytes`. An empty path stops mirroring.
+  void MirrorToFile(const std::filesystem::path& path, std::uintmax_t rotate_at_bytes = kRotateAtBytes);
 
-  /// Also print every line on standard error (off by default; the window build turns it on).
+  /// Also print every line on standard error (off by default; --verbose turns it on).
   void EchoToStderr(bool on);
 
+  /// The clock of the file's times: the system's unless a test sets another.
+  void SetClock(std::function<std::chrono::system_clock::time_point()> now);
+
  private:
+  /// Opens `file_path_` for appending, made first when missing, for its owner alone.
+  void OpenFile();
+  /// Sets the file aside as "<file>.1" and starts a new one.
+  void Rotate();
+
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
   std::ofstream file_;
+  std::filesystem::path file_path_;
+  std::uintmax_t file_size_ = 0, rotate_at_ = kRotateAtBytes;
+  std::function<std::chrono::system_clock::time_point()> now_;
   bool echo_ = false;
 };
+
+/// "2026-12-23T10:00:00.250Z": a UTC time as the log file writes it.
+std::string FormatLogTime(std::chrono::system_clock::time_point t);
 
 /// Writes a line to the log of the current game process (see Runtime).
 void Log(std::string line);

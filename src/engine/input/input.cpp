@@ -74,6 +74,7 @@ void Input::Dispatch(Runtime& runtime) {
   text_.swap(queued_text_);
   queued_text_.clear();
   wheel_ = queued_wheel_;
+  wheel_at_ = queued_wheel_at_;
   queued_wheel_ = 0;
   for (auto& t : touches_) t.began_this_frame = false;
   for (auto& p : presses_) p.fresh = false;

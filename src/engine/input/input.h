@@ -47,8 +47,13 @@ class Input {
   void QueuePointer(PointerEvent e) { queued_.push_back(e); }
   void QueueKey(Key key) { queued_keys_.push_back(key); }
   void QueueText(std::string utf8) { queued_text_ += utf8; }
-  /// Mouse wheel: positive scrolls the content up (towards its start).
-  void QueueWheel(float steps) { queued_wheel_ += steps; }
+  /// Mouse wheel: positive scrolls the content up (towards its start). It turns whatever lies
+  /// under the pointer at `screen` (pixels), pressed or not: a desktop's wheel scrolls the list
+  /// the mouse is over.
+  void QueueWheel(float steps, Vec2 screen) {
+    queued_wheel_ += steps;
+    queued_wheel_at_ = screen;
+  }
 
   // ---- game side -------------------------------------------------------------------------------
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -67,6 +72,8 @@ class Input {
   const std::string& textThisFrame() const { return text_; }
   /// Wheel steps of this frame.
   float wheelThisFrame() const { return wheel_; }
+  /// Where the pointer was when the wheel turned this frame (screen pixels).
+  Vec2 wheelPosition() const { return wheel_at_; }
   /// The object currently pressed by `pointer_id` (nullptr when none).
   GameObject* pressedObject(int pointer_id = 0) const;
 
@@ -92,6 +99,7 @@ class Input {
   std::vector<Key> queued_keys_;
   std::string queued_text_;
   float queued_wheel_ = 0, wheel_ = 0;
+  Vec2 queued_wheel_at_{}, wheel_at_{};
   std::vector<Key> keys_;
   std::string text_;
   std::vector<Touch> touches_;

@@ -36,4 +36,10 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::current_path() / "trundlewick-data";
 }
 
+std::filesystem::path DefaultConfigDir() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "trundlewick";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config" / "trundlewick";
+  return std::filesystem::current_path() / "trundlewick-config";
+}
+
 }  // namespace engine

@@ -55,4 +55,8 @@ struct Device {
 /// $XDG_DATA_HOME/trundlewick, else ~/.local/share/trundlewick, else ./trundlewick-data.
 std::filesystem::path DefaultDataDir();
 
+/// Where a desktop keeps the game's own settings (the window's place):
+/// $XDG_CONFIG_HOME/trundlewick, else ~/.config/trundlewick, else ./trundlewick-config.
+std::filesystem::path DefaultConfigDir();
+
 }  // namespace engine

@@ -31,6 +31,11 @@ std::optional<SpriteManifest> SpriteManifest::Load(const std::filesystem::path& 
         s.border_right = v["border"][2].get<float>();
         s.border_bottom = v["border"][3].get<float>();
       }
+      if (v.contains("body")) {
+        const auto& b = v["body"];
+        s.body = UiSpriteBody{b.at(0).get<float>(), b.at(1).get<float>(), b.at(2).get<float>(), b.at(3).get<float>(),
+                              b.at(4).get<float>()};
+      }
       manifest.sprites_[path] = s;
     }
     return manifest;
@@ -60,7 +65,7 @@ bool InstallSpriteManifest(Runtime& runtime, const std::filesystem::path& assets
   runtime.Statics<EventSystem>().spriteInfo = [manifest](const std::string& path) {
     const ManifestSprite* s = manifest->Find(path);
     if (!s) return UiSpriteInfo{};
-    return UiSpriteInfo{s->pixels, s->border_left, s->border_top, s->border_right, s->border_bottom};
+    return UiSpriteInfo{s->pixels, s->border_left, s->border_top, s->border_right, s->border_bottom, s->body};
   };
   return true;
 }

@@ -1,6 +1,7 @@
 // The sprite manifest (assets/sprites/manifest.json): each picture's natural size in pixels of a
-// 1080 × 1920 screen, its pivot and its nine-slice border. Installing it tells the world how big
-// a picture is in world units and the interface how big it is in canvas units.
+// 1080 × 1920 screen, its pivot, its nine-slice border and, for a button whose edges are
+// see-through, its visible body. Installing it tells the world how big a picture is in world
+// units and the interface how big it is in canvas units and where it catches a press.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/math.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -18,6 +20,8 @@ struct ManifestSprite {
   Vec2 pixels{100, 100};     // natural size at 1080 × 1920
   Vec2 pivot{0.5f, 0.5f};    // from the bottom left, 0..1
   float border_left = 0, border_top = 0, border_right = 0, border_bottom = 0;
+  /// The visible body ("body": left, top, right and bottom insets and corner radius, natural pixels).
+  std::optional<UiSpriteBody> body;
 };
 
 class SpriteManifest {

@@ -30,12 +30,17 @@ std::vector<std::size_t> HierarchyKey(GameObject* g) {
   return key;
 }
 
+/// A screen point in the element's own units, with its transform as it stands.
+Vec2 LocalPoint(RectTransform* rt, Vec2 screen) {
+  return rt->gameObject()->InverseTransformPoint({screen.x, screen.y, 0}).xy();
+}
+
 /// The point inside the element's rectangle, with its transform as it stands.
 bool Hits(RectTransform* rt, Vec2 screen) {
   GameObject* g = rt->gameObject();
   Vec3 scale = g->lossyScale();
   if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
-  Vec2 p = g->InverseTransformPoint({screen.x, screen.y, 0}).xy();
+  Vec2 p = LocalPoint(rt, screen);
   RectTransform::Rect r = rt->rect();
   return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
 }
@@ -61,7 +66,9 @@ struct RaycastWalk {
       pivot = rt->pivot;
       for (auto& c : g->components()) {
         auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (graphic && graphic->raycastTarget && graphic->isActiveAndEnabled() && Hits(rt, point)) hit = graphic;
+        if (graphic && graphic->raycastTarget && graphic->isActiveAndEnabled() && Hits(rt, point) &&
+            graphic->CatchesPointer(LocalPoint(rt, point), *rt))
+          hit = graphic;
       }
       // Outside a viewport nothing below it can be hit.
       if (IsClipSource(g, viewports) && !Hits(rt, point)) return;

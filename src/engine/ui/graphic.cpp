@@ -168,15 +168,12 @@ void Image::SetFillAmount(float amount) {
   fill_amount_ = std::isnan(amount) ? 0.f : Clamp01(amount);
 }
 
-void Image::AppendDraw(UiDrawContext& context) {
-  RectTransform* rt = rectTransform();
-  if (!rt) return;
-  Color shown = ShownColor(context.alpha);
-  if (shown.a <= 0) return;
-  if (type == ImageType::Filled && fill_amount_ <= 0) return;
-  RectTransform::Rect r = rt->rect();
-  UiSpriteInfo info = sprite.empty() ? UiSpriteInfo{} : context.events.LookupSprite(sprite);
-  if (preserveAspect && info.size.x > 0 && info.size.y > 0 && r.width() > 0 && r.height() > 0) {
+namespace {
+
+/// Where a picture is drawn inside its element's rectangle `r`: all of it, or the largest box of
+/// the picture's own shape when its aspect is preserved.
+RectTransform::Rect ShownRect(RectTransform::Rect r, const UiSpriteInfo& info, bool preserve_aspect) {
+  if (preserve_aspect && info.size.x > 0 && info.size.y > 0 && r.width() > 0 && r.height() > 0) {
     // The largest box of the picture's shape inside the rectangle, centred in it.
     float aspect = info.size.x / info.size.y;
     Vec2 c = r.center();
@@ -187,6 +184,52 @@ void Image::AppendDraw(UiDrawContext& context) {
       h = w / aspect;
     r = {{c.x - w / 2, c.y - h / 2}, {c.x + w / 2, c.y + h / 2}};
   }
+  return r;
+}
+
+/// True when `p` lies inside `r` with its corners rounded by the radii `rx` across and `ry` up.
+bool InsideRoundedRect(Vec2 p, const RectTransform::Rect& r, float rx, float ry) {
+  if (p.x < r.min.x || p.x > r.max.x || p.y < r.min.y || p.y > r.max.y) return false;
+  rx = std::clamp(rx, 0.f, r.width() / 2);
+  ry = std::clamp(ry, 0.f, r.height() / 2);
+  if (rx <= 0 || ry <= 0) return true;
+  // How far into a corner's square the point lies, as a fraction of the radius.
+  const float dx = std::max(0.f, std::max(r.min.x + rx - p.x, p.x - (r.max.x - rx))) / rx;
+  const float dy = std::max(0.f, std::max(r.min.y + ry - p.y, p.y - (r.max.y - ry))) / ry;
+  return dx * dx + dy * dy <= 1;
+}
+
+}  // namespace
+
+bool Graphic::CatchesPointer(Vec2, const RectTransform&) const { return true; }
+
+bool Image::CatchesPointer(Vec2 local, const RectTransform& rect) const {
+  if (sprite.empty()) return true;
+  const UiSpriteInfo info = EventSystem::current().LookupSprite(sprite);
+  if (!info.body || info.size.x <= 0 || info.size.y <= 0) return true;
+  const RectTransform::Rect r = ShownRect(rect.rect(), info, preserveAspect);
+  // Picture units → the element's units: a sliced picture keeps its borders' size (shrunk only
+  // when they would take more than the whole rectangle, as drawn), any other is stretched.
+  float kx = r.width() / info.size.x, ky = r.height() / info.size.y;
+  if (type == ImageType::Sliced) {
+    const float across = info.border_left + info.border_right, up = info.border_top + info.border_bottom;
+    kx = across > r.width() && across > 0 ? r.width() / across : 1;
+    ky = up > r.height() && up > 0 ? r.height() / up : 1;
+  }
+  const UiSpriteBody& b = *info.body;
+  const RectTransform::Rect body{{r.min.x + b.left * kx, r.min.y + b.bottom * ky},
+                                 {r.max.x - b.right * kx, r.max.y - b.top * ky}};
+  return InsideRoundedRect(local, body, b.radius * kx, b.radius * ky);
+}
+
+void Image::AppendDraw(UiDrawContext& context) {
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  Color shown = ShownColor(context.alpha);
+  if (shown.a <= 0) return;
+  if (type == ImageType::Filled && fill_amount_ <= 0) return;
+  UiSpriteInfo info = sprite.empty() ? UiSpriteInfo{} : context.events.LookupSprite(sprite);
+  RectTransform::Rect r = ShownRect(rt->rect(), info, preserveAspect);
   if (sprite.empty() && type == ImageType::Filled && fillMethod != FillMethod::Radial360 && fill_amount_ < 1) {
     // A plain rectangle is filled by cutting the rectangle itself.
     if (fillMethod == FillMethod::Horizontal) {

@@ -4,6 +4,7 @@
 // groups above it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ class Graphic : public Component {
   /// Hit by the pointer (and so "interface under the pointer") while active and enabled, even
   /// when fully transparent.
   bool raycastTarget = true;
+
+  /// Whether a point of the element's rectangle `rect` (local units, the same as rect's) catches
+  /// the pointer. Every point does, except outside an image's visible body: a round button's
+  /// see-through corners let a press through to what lies under them.
+  virtual bool CatchesPointer(Vec2 local, const RectTransform& rect) const;
 
   RectTransform* rectTransform() const;
   Canvas* canvas() const;
@@ -97,16 +103,26 @@ class Image final : public Graphic {
   float fillAmount() const { return fill_amount_; }
   void SetFillAmount(float amount);
 
+  bool CatchesPointer(Vec2 local, const RectTransform& rect) const override;
+
  private:
   void AppendDraw(UiDrawContext& context) override;
   float fill_amount_ = 1;
 };
 
+/// The part of a picture that is not see-through, as a rounded rectangle: how far it lies inside
+/// the picture's left, top, right and bottom edges and the radius of its corners, in the
+/// picture's own units (a round button is a rectangle whose radius is half its width).
+struct UiSpriteBody {
+  float left = 0, top = 0, right = 0, bottom = 0, radius = 0;
+};
+
 /// What the game knows about a picture: its own size and its nine-slice borders, in canvas
-/// units (0: unknown / none).
+/// units (0: unknown / none), and its visible body when its edges are see-through.
 struct UiSpriteInfo {
   Vec2 size;
   float border_left = 0, border_top = 0, border_right = 0, border_bottom = 0;
+  std::optional<UiSpriteBody> body;
 };
 
 /// Size of a block of text at `font_size` broken at `wrap_width` (≤ 0: no wrapping), in the

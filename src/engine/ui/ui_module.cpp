@@ -167,7 +167,7 @@ void InstallUiModule(Runtime& runtime) {
   input.ui_pointer = [&runtime](const PointerEvent& e) { runtime.Statics<EventSystem>().HandlePointer(e); };
   runtime.AddSystem(FramePhase::Systems, [](Runtime& rt) {
     EventSystem& events = rt.Statics<EventSystem>();
-    if (float wheel = rt.input().wheelThisFrame(); wheel != 0) events.QueueScrollWheel(rt.input().pointerPosition(), wheel);
+    if (float wheel = rt.input().wheelThisFrame(); wheel != 0) events.QueueScrollWheel(rt.input().wheelPosition(), wheel);
     events.FrameUpdate(rt);
   });
   // Fades and flip-books of animations reach interface pictures and texts too.

@@ -32,7 +32,11 @@ TEST_F(Platform, LogAndAnalyticsGoToTheirFiles) {
   std::ifstream log(dir / "game.log"), events(dir / "analytics.jsonl");
   std::string line;
   std::getline(log, line);
-  EXPECT_EQ(line, "start management");
+  // The file's line is the text behind its UTC time ("2026-12-23T10:00:00.250Z start management").
+  ASSERT_EQ(line.size(), 25u + std::string("start management").size()) << line;
+  EXPECT_EQ(line.substr(25), "start management");
+  EXPECT_EQ(line[10], 'T');
+  EXPECT_EQ(line.substr(23, 2), "Z ");
   std::getline(events, line);
   EXPECT_EQ(line, R"({"event":"gameStart","fields":{"language":"English","level":3.0}})");
   EXPECT_EQ(runtime.analytics().Events().at(0).FieldText("level"), "3");

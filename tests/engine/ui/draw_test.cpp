@@ -98,8 +98,8 @@ TEST_F(Painting, ImagesCarryPictureGeometryTintAndFill) {
 
 TEST_F(Painting, PlainRectanglesSlicedBordersAndPreservedAspect) {
   EventSystem::current().spriteInfo = [](const std::string& sprite) {
-    if (sprite == "Panels/Rounded") return UiSpriteInfo{{64, 64}, 20, 20, 20, 20};
-    if (sprite == "Motos/Moto7") return UiSpriteInfo{{200, 100}, 0, 0, 0, 0};
+    if (sprite == "Panels/Rounded") return UiSpriteInfo{{64, 64}, 20, 20, 20, 20, {}};
+    if (sprite == "Motos/Moto7") return UiSpriteInfo{{200, 100}, 0, 0, 0, 0, {}};
     return UiSpriteInfo{};
   };
   auto* panel = Box("panel", canvas_object, {300, 30})->GetComponent<Image>();

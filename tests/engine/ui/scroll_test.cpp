@@ -220,6 +220,26 @@ TEST_F(Scrolling, TheWheelScrollsTheListUnderThePointer) {
   EXPECT_NEAR(ScrolledBy(), 0, 0.01f);
 }
 
+TEST_F(Scrolling, AMouseWheelTurnsTheListUnderTheMouseWithoutAPressFirst) {
+  // The last press was far below the list; the mouse then moved over it with no button down.
+  Press({540, 100});
+  Frames(1);
+  Release({540, 100});
+  Frames(1);
+  runtime.input().QueueWheel(-2, {540, 960});
+  Frames(1);
+  EXPECT_NEAR(ScrolledBy(), 2 * scroll->scrollSensitivity, 0.01f) << "the wheel turns where the mouse is";
+  // And a wheel below the list does nothing, wherever the last press was.
+  Press({540, 960});
+  Frames(1);
+  Release({540, 960});
+  Frames(1);
+  const float before = ScrolledBy();
+  runtime.input().QueueWheel(-2, {540, 100});
+  Frames(1);
+  EXPECT_NEAR(ScrolledBy(), before, 0.01f);
+}
+
 TEST_F(Scrolling, TheViewportClipsPaintingAndHits) {
   DrawList list = Paint();
   PixelRect viewport{40, kViewBottom, 1000, kViewHeight};

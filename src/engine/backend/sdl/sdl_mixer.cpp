@@ -141,6 +141,14 @@ bool InstallSdlMixer() {
   return true;
 }
 
+void PauseSdlMixer(bool paused) {
+  if (!g_open) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 void CloseSdlMixer() {
   if (!g_open) return;
   SetAudioMixer(nullptr);

@@ -13,6 +13,9 @@ void BeginSdlMixer();
 /// Opens the sound device (or waits for BeginSdlMixer's opening) and installs the SDL mixer for
 /// the current process. Returns false (and leaves the silent recording mixer) when no device opens.
 bool InstallSdlMixer();
+/// Holds every sound where it is while the game is out of sight (true), and lets them play on
+/// when it is back (false). Does nothing while no device is open.
+void PauseSdlMixer(bool paused);
 /// Closes the device (after the process has stopped playing).
 void CloseSdlMixer();
 

@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "engine/backend/sdl/draw_list_renderer.h"
+#include "engine/backend/sdl/sdl_mixer.h"
+#include "engine/backend/sdl/window_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/frame_builder.h"
@@ -31,10 +34,13 @@ SDL_Rect GameArea(int out_w, int out_h) {
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  ~Window() {
+  void Close() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
+    renderer = nullptr;
+    window = nullptr;
   }
+  ~Window() { Close(); }
 };
 
 std::optional<Key> KeyOf(const SDL_KeyboardEvent& k) {
@@ -54,6 +60,42 @@ std::optional<Key> KeyOf(const SDL_KeyboardEvent& k) {
   }
 }
 
+/// F11, or Alt+Enter: the desktop's keys for full screen.
+bool IsFullscreenKey(const SDL_KeyboardEvent& k) {
+  if (k.keysym.sym == SDLK_F11) return true;
+  return (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT);
+}
+
+/// The GL_RENDERER string of the current OpenGL context ("" without one).
+std::string CurrentGlRenderer() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  if (!SDL_GL_GetCurrentContext()) return {};
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+/// The window's place on the desktop right now.
+WindowPlace PlaceOf(SDL_Window* window) {
+  WindowPlace place;
+  SDL_GetWindowPosition(window, &place.x, &place.y);
+  SDL_GetWindowSize(window, &place.width, &place.height);
+  return place;
+}
+
+/// True when some of `place` lies on one of the displays (a remembered place on a screen that
+/// has since gone would open the window out of sight).
+bool OnSomeDisplay(const WindowPlace& place) {
+  const SDL_Rect window{place.x, place.y, place.width, place.height};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds, overlap;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &overlap) && overlap.w >= 64 &&
+        overlap.h >= 64)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool DisplayAvailable() {
@@ -62,6 +104,14 @@ bool DisplayAvailable() {
     return v && *v;
   };
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+bool IsSoftwareRasteriser(std::string_view gl_renderer) {
+  std::string lower(gl_renderer);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
 }
 
 namespace {
@@ -80,61 +130,154 @@ class WindowRun {
   int Run();
 
  private:
+  // ---- start ----
+  /// Where the window opens: the remembered place when there is one and it is on a display.
+  WindowPlace OpeningPlace() const;
+  /// A hidden window at `place`; false when SDL cannot make one.
+  bool OpenWindow(const WindowPlace& place, bool software);
+  /// The renderer options_ ask for; may open the window again without GL behind it.
+  bool CreateRenderer(const WindowPlace& place);
+  void SetIcon();
+  /// A start-up failure: logged, and said on standard error, which the log does not reach
+  /// unless --verbose.
+  bool Fail(const std::string& what);
+
+  // ---- events ----
   /// Hands the player's pending input to the game; false once the window is closed.
   bool HandleEvents();
-  /// Waits out the rest of the frame that began at `frame_start` (performance counter ticks).
-  void Pace(Uint64 frame_start) const;
+  void HandleWindowEvent(const SDL_WindowEvent& e);
   void RefreshArea();
   /// Window points → game pixels, bottom-left origin.
   Vec2 ToGame(float x_points, float y_points) const;
   Vec2 TouchToGame(float nx, float ny) const;
-  void SetPaused(bool p);
+  /// Pauses the game while the window is minimised or hidden (or the system has sent the app to
+  /// the background), resumes it when it is back.
+  void FollowVisibility();
+  void ToggleFullscreen();
+  /// Keeps the window's size and place while it is neither full screen, maximised nor hidden.
+  void NoteWindowedPlace();
+  void SavePlace() const;
   void SaveScreenshot() const;
+
+  // ---- pacing ----
+  /// Waits out the rest of the frame that began at `frame_start` (performance counter ticks).
+  void Pace(Uint64 frame_start) const;
 
   Runtime& runtime_;
   const WindowOptions& options_;
   Window w_;
   SDL_Rect area_{0, 0, 1, 1};
   float points_to_pixels_x_ = 1, points_to_pixels_y_ = 1;
-  bool mouse_down_ = false, paused_ = false;
+  bool mouse_down_ = false, background_ = false;
+  bool app_in_background_ = false;  // the system sent the app to the background (a phone's SDL_APP_ events)
+  WindowPlace windowed_;  // the last place outside full screen
   Uint64 frequency_ = 1;
   double frame_seconds_ = 1.0 / 60;
 };
+
+// ---- start --------------------------------------------------------------------------------------
+
+bool WindowRun::Fail(const std::string& what) {
+  Log("window: " + what);
+  std::fprintf(stderr, "trundlewick: %s\n", what.c_str());
+  return false;
+}
+
+WindowPlace WindowRun::OpeningPlace() const {
+  WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height, false, false};
+  if (!options_.settings_file.empty()) {
+    if (std::optional<WindowPlace> kept = ReadWindowPlace(options_.settings_file)) {
+      if (!options_.size_given) {
+        place.width = kept->width;
+        place.height = kept->height;
+      }
+      WindowPlace at = *kept;
+      at.width = place.width;
+      at.height = place.height;
+      if (OnSomeDisplay(at)) {
+        place.x = kept->x;
+        place.y = kept->y;
+      }
+      place.fullscreen = kept->fullscreen;
+      place.maximized = kept->maximized;
+      Log("window: opens as it was left (" + std::to_string(place.width) + " x " + std::to_string(place.height) +
+          (place.fullscreen ? ", full screen" : "") + ")");
+    }
+  }
+  place.width = std::max(place.width, kMinimumWindowWidth);
+  place.height = std::max(place.height, kMinimumWindowHeight);
+  if (options_.fullscreen) place.fullscreen = true;
+  return place;
+}
+
+bool WindowRun::OpenWindow(const WindowPlace& place, bool software) {
+  if (software) {
+    // The window's own pixels stay in memory too: no GL context behind them (Mesa's software GL
+    // would otherwise load for nothing, some 90 MB and a tenth of a second).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (place.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  w_.window = SDL_CreateWindow(options_.title.c_str(), place.x, place.y, place.width, place.height, flags);
+  return w_.window != nullptr;
+}
+
+bool WindowRun::CreateRenderer(const WindowPlace& place) {
+  const bool software = options_.offscreen || options_.renderer == RendererChoice::kSoftware;
+  if (!OpenWindow(place, software)) return Fail(std::string("cannot open a window: ") + SDL_GetError());
+  if (!software) {
+    w_.renderer = SDL_CreateRenderer(w_.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w_.renderer) Log(std::string("window: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    const std::string gl = w_.renderer ? CurrentGlRenderer() : "";
+    if (w_.renderer && options_.renderer == RendererChoice::kAuto && IsSoftwareRasteriser(gl)) {
+      // OpenGL drawn on the CPU costs about five times the CPU of SDL's own software renderer,
+      // and more memory: open the window again without GL behind it.
+      Log("window: the only OpenGL here is a software rasteriser (" + gl +
+          "), so SDL's software renderer draws (--renderer gl keeps OpenGL)");
+      w_.Close();
+      if (!OpenWindow(place, true)) return Fail(std::string("cannot open a window: ") + SDL_GetError());
+    }
+  }
+  if (!w_.renderer) w_.renderer = SDL_CreateRenderer(w_.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!w_.renderer) return Fail(std::string("no renderer at all: ") + SDL_GetError());
+  return true;
+}
+
+void WindowRun::SetIcon() {
+  const std::filesystem::path icon = runtime_.device().assets_dir / "sprites" / "Icons" / "trundlewick.svg";
+  SDL_RWops* file = SDL_RWFromFile(icon.string().c_str(), "rb");
+  SDL_Surface* picture = file ? IMG_LoadSizedSVG_RW(file, 128, 128) : nullptr;
+  if (file) SDL_RWclose(file);
+  if (!picture) {
+    Log("window: no icon (" + icon.string() + ": " + SDL_GetError() + ")");
+    return;
+  }
+  SDL_SetWindowIcon(w_.window, picture);
+  SDL_FreeSurface(picture);
+}
 
 bool WindowRun::Start() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+  // An idle game beside other windows: the desktop may blank its screen as it would for any of them.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (options_.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (options_.offscreen || options_.software) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    // The window's own pixels stay in memory too: no GL context behind them (Mesa's software GL
-    // would otherwise load for nothing, some 90 MB and a tenth of a second).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    Log(std::string("window: SDL failed to start: ") + SDL_GetError());
-    return false;
-  }
-  w_.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w_.window) {
-    Log(std::string("window: cannot open a window: ") + SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    return Fail(std::string("SDL failed to start: ") + SDL_GetError());
+  const WindowPlace place = OpeningPlace();
+  if (!CreateRenderer(place)) {
+    w_.Close();
     SDL_Quit();
     return false;
   }
-  w_.renderer = SDL_CreateRenderer(w_.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!w_.renderer) {
-    Log(std::string("window: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    w_.renderer = SDL_CreateRenderer(w_.window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!w_.renderer) {
-    Log(std::string("window: no renderer at all: ") + SDL_GetError());
-    SDL_DestroyWindow(w_.window);
-    w_.window = nullptr;
-    SDL_Quit();
-    return false;
-  }
+  SDL_SetWindowMinimumSize(w_.window, kMinimumWindowWidth, kMinimumWindowHeight);
+  SetIcon();
+  SDL_ShowWindow(w_.window);
+  windowed_ = PlaceOf(w_.window);
+  if (place.fullscreen) ToggleFullscreen();
+
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w_.renderer, &info);
   bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -147,6 +290,8 @@ bool WindowRun::Start() {
   runtime_.device().open_url_handler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   return true;
 }
+
+// ---- events -------------------------------------------------------------------------------------
 
 void WindowRun::RefreshArea() {
   int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
@@ -172,10 +317,53 @@ Vec2 WindowRun::TouchToGame(float nx, float ny) const {
               static_cast<float>(area_.h) - (ny * static_cast<float>(out_h) - static_cast<float>(area_.y))};
 }
 
-void WindowRun::SetPaused(bool p) {
-  if (p == paused_) return;
-  paused_ = p;
-  runtime_.SendApplicationPause(p);
+void WindowRun::FollowVisibility() {
+  const Uint32 flags = SDL_GetWindowFlags(w_.window);
+  const bool background = app_in_background_ || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  if (background == background_) return;
+  background_ = background;
+  Log(background ? "window: out of sight, the game pauses as in the background"
+                 : "window: back in sight, the game resumes");
+  PauseSdlMixer(background);
+  runtime_.SendApplicationPause(background);
+}
+
+void WindowRun::NoteWindowedPlace() {
+  const Uint32 flags = SDL_GetWindowFlags(w_.window);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+  windowed_ = PlaceOf(w_.window);
+}
+
+void WindowRun::ToggleFullscreen() {
+  const bool going_full = (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN) == 0;
+  if (going_full) NoteWindowedPlace();
+  if (SDL_SetWindowFullscreen(w_.window, going_full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log(std::string("window: cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  if (!going_full) {
+    // Back where it was: a desktop without a window manager would leave it covering the screen.
+    SDL_SetWindowSize(w_.window, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(w_.window, windowed_.x, windowed_.y);
+  }
+  Log(going_full ? "window: full screen" : "window: back in a window");
+  RefreshArea();
+}
+
+void WindowRun::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      RefreshArea();
+      NoteWindowedPlace();
+      break;
+    case SDL_WINDOWEVENT_MOVED: NoteWindowedPlace(); break;
+    // Losing the keyboard to another window changes nothing: the game plays on beside it.
+    case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_MAXIMIZED:
+      FollowVisibility();
+      break;
+    default: break;
+  }
 }
 
 bool WindowRun::HandleEvents() {
@@ -184,14 +372,12 @@ bool WindowRun::HandleEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: open = false; break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshArea(); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
-          default: break;
-        }
+      case SDL_QUIT: case SDL_APP_TERMINATING: open = false; break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+      // A phone's system sending the app to the background and bringing it back.
+      case SDL_APP_WILLENTERBACKGROUND: case SDL_APP_DIDENTERFOREGROUND:
+        app_in_background_ = e.type == SDL_APP_WILLENTERBACKGROUND;
+        FollowVisibility();
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -209,7 +395,12 @@ bool WindowRun::HandleEvents() {
           input.QueuePointer({PointerPhase::Up, 0, ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
         }
         break;
-      case SDL_MOUSEWHEEL: input.QueueWheel(static_cast<float>(e.wheel.y)); break;
+      case SDL_MOUSEWHEEL: {
+        // The list under the mouse turns, whether or not a button was pressed on it first.
+        const float steps = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        input.QueueWheel(steps, ToGame(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+        break;
+      }
       case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP: {
         PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                              : e.type == SDL_FINGERUP ? PointerPhase::Up
@@ -219,13 +410,27 @@ bool WindowRun::HandleEvents() {
         break;
       }
       case SDL_KEYDOWN:
-        if (auto key = KeyOf(e.key)) input.QueueKey(*key);
+        if (IsFullscreenKey(e.key)) {
+          if (!e.key.repeat) ToggleFullscreen();
+        } else if (auto key = KeyOf(e.key)) {
+          input.QueueKey(*key);  // Escape is the back key, which the game's frame step answers
+        }
         break;
       case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
       default: break;
     }
   }
   return open;
+}
+
+void WindowRun::SavePlace() const {
+  if (options_.settings_file.empty()) return;
+  WindowPlace place = windowed_;
+  const Uint32 flags = SDL_GetWindowFlags(w_.window);
+  place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  place.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  std::string error;
+  if (!WriteWindowPlace(options_.settings_file, place, error)) Log("window: its place is not kept: " + error);
 }
 
 void WindowRun::SaveScreenshot() const {
@@ -240,7 +445,14 @@ void WindowRun::SaveScreenshot() const {
   if (shot) SDL_FreeSurface(shot);
 }
 
+// ---- pacing -------------------------------------------------------------------------------------
+
 void WindowRun::Pace(Uint64 frame_start) const {
+  if (background_) {
+    // Nothing to draw and no game frames: sleep until the desktop has news, a tenth of a second at most.
+    SDL_WaitEventTimeout(nullptr, 100);
+    return;
+  }
   double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / static_cast<double>(frequency_);
   if (spent < frame_seconds_) SDL_Delay(static_cast<Uint32>((frame_seconds_ - spent) * 1000.0));
 }
@@ -266,18 +478,19 @@ int WindowRun::Run() {
       last = now;
       dt = std::min(dt, 1.0 / 3);  // a stall counts as at most a third of a second of game
       since_start += dt;
-      if (!paused_) runtime_.RunFrame(dt);
-      if (device.quit_requested) running = false;
+      if (!background_) runtime_.RunFrame(dt);
+      if (device.quit_requested) running = false;  // the game quit (its back key): the usual save follows
 
-      SDL_SetRenderDrawColor(w_.renderer, 0, 0, 0, 255);
-      SDL_RenderClear(w_.renderer);  // the bars outside the game area stay black
-      painter.Paint(BuildDrawList(runtime_), {area_.x, area_.y});
-
-      if (!options_.screenshot.empty() && since_start >= options_.after) {
-        SaveScreenshot();
-        running = false;  // then quit as a player closing the window would
+      if (!background_) {
+        SDL_SetRenderDrawColor(w_.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w_.renderer);  // the bars outside the game area stay black
+        painter.Paint(BuildDrawList(runtime_), {area_.x, area_.y});
+        if (!options_.screenshot.empty() && since_start >= options_.after) {
+          SaveScreenshot();
+          running = false;  // then quit as a player closing the window would
+        }
+        SDL_RenderPresent(w_.renderer);
       }
-      SDL_RenderPresent(w_.renderer);
       if (!options_.quit_after_first_frame_of.empty() &&
           runtime_.scenes().activeSceneName() == options_.quit_after_first_frame_of) {
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started);
@@ -286,15 +499,14 @@ int WindowRun::Run() {
         std::fflush(stdout);
         running = false;
       }
+      if (options_.after_frame && !options_.after_frame(w_.window)) running = false;
       Pace(now);
     }
   }
   runtime_.SendApplicationQuit();
+  SavePlace();
   SDL_StopTextInput();
-  SDL_DestroyRenderer(w_.renderer);
-  w_.renderer = nullptr;
-  SDL_DestroyWindow(w_.window);
-  w_.window = nullptr;
+  w_.Close();
   SDL_Quit();
   return 0;
 }

@@ -1,11 +1,21 @@
 // The game in a real window: a portrait 9:16 game area (black bars on other window shapes),
-// mouse as a touch and real touch events, Escape as the back key, text input, focus loss and
-// minimising as the application's pause, closing the window as quit.
+// mouse as a touch and real touch events, the wheel over the list under the mouse, Escape as the
+// back key, text input, closing the window as quit.
+//
+// The window behaves as a desktop player expects: it keeps playing while another window has the
+// keyboard (an idle game runs beside others), and pauses as a phone's app in the background does
+// (the same pause, the same save) only while it is minimised or hidden; it shows the game's icon,
+// stops shrinking at a minimum size, switches to full screen and back with F11 or Alt+Enter, and
+// can remember its size and place between runs.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
+
+struct SDL_Window;
 
 namespace engine {
 class Runtime;
@@ -13,21 +23,44 @@ class Runtime;
 
 namespace engine::sdl {
 
+/// Which of SDL's renderers draws the window.
+enum class RendererChoice {
+  kAuto,      // OpenGL, unless the only OpenGL is a software rasteriser: then SDL's software renderer
+  kOpenGl,    // OpenGL whatever draws it (SDL's software renderer only when there is no OpenGL)
+  kSoftware,  // SDL's software renderer, with no GL behind the window
+};
+
+/// The smallest window, in screen points: below it the game would be too small to tap.
+inline constexpr int kMinimumWindowWidth = 270, kMinimumWindowHeight = 480;
+
 struct WindowOptions {
   int width = 540, height = 960;  // window size in screen points
+  /// The size was asked for (--screen): a remembered size does not replace it.
+  bool size_given = false;
   std::string title = "Trundlewick";
   std::filesystem::path screenshot;  // when set: save the window as a PNG after `after` seconds, then quit
   double after = 3;
   bool offscreen = false;  // no display: SDL's offscreen video driver with the software renderer
-  bool software = false;   // SDL's software renderer, with no GL behind the window (less memory, faster start)
+  RendererChoice renderer = RendererChoice::kAuto;
+  bool fullscreen = false;  // start in full screen
+  /// The file that keeps the window's size, place and full screen between runs (window_settings.h):
+  /// read when the window opens, written when it closes. Empty: nothing is remembered.
+  std::filesystem::path settings_file;
   /// When set: quit right after the first frame drawn while this scene is the active one, and
   /// log how long the process took to get there (measured from `started`).
   std::string quit_after_first_frame_of;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  /// For tests: called after every turn of the loop with the game's window; returning false
+  /// closes it as the player would.
+  std::function<bool(SDL_Window*)> after_frame;
 };
 
 /// True when a display can be opened (X11 or Wayland, or an SDL video driver chosen by hand).
 bool DisplayAvailable();
+
+/// True when an OpenGL renderer string (GL_RENDERER) names a rasteriser that draws on the CPU:
+/// Mesa's llvmpipe, softpipe and swrast, or SwiftShader.
+bool IsSoftwareRasteriser(std::string_view gl_renderer);
 
 /// Runs `runtime` in a window until the player closes it or the game quits; the application's
 /// quit handling runs before it returns. Returns the process exit status.
