@@ -43,6 +43,13 @@ Usage: trundlewick [options]
                          unless the only OpenGL is a software rasteriser such as llvmpipe, where
                          SDL's software renderer takes less memory, less CPU and starts faster)
   --software             the same as --renderer software
+  --ads-fill on|off      the simulated ad network has adverts to show (default on)
+  --ads-video watched|closed|failed|player
+                         how rewarded videos end (default in a window: the player watches or
+                         closes them; otherwise watched)
+  --ads-consent needed|not-needed|fail
+                         the consent service's answer (default not-needed; "needed" shows the
+                         consent form, which the player answers in a window)
   --fullscreen           window run: start in full screen (F11 or Alt+Enter switch at any time)
   --verbose              also print the game's log lines on standard error (they always go to
                          game.log in the data folder)
@@ -141,6 +148,27 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--software") {
       o.renderer = "software";
+    } else if (a == "--ads-fill") {
+      if (!value(v)) return std::nullopt;
+      if (v != "on" && v != "off") {
+        error = "--ads-fill needs on or off, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.ads_fill = v == "on";
+    } else if (a == "--ads-video") {
+      if (!value(v)) return std::nullopt;
+      if (v != "watched" && v != "closed" && v != "failed" && v != "player") {
+        error = "--ads-video needs watched, closed, failed or player, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.ads_video = v;
+    } else if (a == "--ads-consent") {
+      if (!value(v)) return std::nullopt;
+      if (v != "needed" && v != "not-needed" && v != "fail") {
+        error = "--ads-consent needs needed, not-needed or fail, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.ads_consent = v;
     } else if (a == "--first-frame") {
       o.first_frame = true;
     } else if (a == "--after") {

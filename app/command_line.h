@@ -26,6 +26,11 @@ struct Options {
   bool verbose = false;                     // the log's lines on standard error too
   bool version = false;
   bool first_frame = false;                 // window run: quit after the game scene's first frame
+  // The simulated ad network (unset: a window lets the player close adverts and answer the
+  // consent form; other runs script it as a scenario does by default).
+  std::optional<bool> ads_fill;
+  std::optional<std::string> ads_video;     // watched | closed | failed | player
+  std::optional<std::string> ads_consent;   // needed | not-needed | fail
 };
 
 /// Parses `args` (without the program name). On a mistake returns nullopt and sets `error`.

@@ -98,6 +98,7 @@ scenario::Host GameHost() {
     simulated.ads_fill = world.ads_fill;
     simulated.ads_video = world.ads_video;
     simulated.ads_consent = world.ads_consent;
+    simulated.ads_player = world.ads_player;
     simulated.services_signin = world.services_signin;
     simulated.services_cloud = world.services_cloud;
     simulated.services_read = world.services_read;
@@ -148,6 +149,15 @@ scenario::Host GameHost() {
     return prefs->Save();
   };
   return host;
+}
+
+void ConfigureSimulatedAds(engine::Runtime& runtime, const Options& options, bool window) {
+  game::SimulatedServices& simulated = runtime.Statics<game::SimulatedServices>();
+  simulated.ads_player = window;
+  if (window) simulated.ads_video = "player";
+  if (options.ads_fill) simulated.ads_fill = *options.ads_fill;
+  if (options.ads_video) simulated.ads_video = *options.ads_video;
+  if (options.ads_consent) simulated.ads_consent = *options.ads_consent;
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "command_line.h"
+
 #include "scenario/scenario_runner.h"
 
 namespace app {
@@ -17,5 +19,9 @@ std::filesystem::path GameAssetsDir();
 
 /// The scenario host of the game.
 scenario::Host GameHost();
+
+/// The simulated ad network of a run started from the command line: a window lets the player watch
+/// or close adverts and answer the consent form; the options of `options` set the rest.
+void ConfigureSimulatedAds(engine::Runtime& runtime, const Options& options, bool window);
 
 }  // namespace app

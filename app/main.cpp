@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
 #ifdef TW_HAVE_GAME
   runtime.device().assets_dir = app::GameAssetsDir();
   runtime.log().Write("assets: " + runtime.device().assets_dir.string());
+  app::ConfigureSimulatedAds(runtime, *options, !options->headless);
 #endif
 
   if (options->headless) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the pictures of docs/screens with the debug build: a new player's board, a trained
 # player's full board, the new-moto and level-up panels, the shop's two lists, the wheels exchange,
-# the guide's dialogues, panel and hint, and the sample texts of every language (all 540 × 960,
+# the guide's dialogues, panel and hint, the advertising banner, a rewarded video and the consent
+# form, and the sample texts of every language (all 540 × 960,
 # software renderer), the full board on a 19.5:9 phone (540 × 1170) and the shop on a 3:4 tablet
 # (768 × 1024), the game's icon (256 px), and the full board in a full-screen window on a 16:9
 # desktop (1920 × 1080, on a private Xvfb; skipped, saying so, without one).
@@ -15,12 +16,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for scene in new_player full_board new_moto_panel level_up_panel shop_motos shop_equipment wheels_exchange \
              tall_phone tablet_shop guide_store_dialogue guide_run_dialogue guide_merge_dialogue guide_garbage_panel \
-             guide_merge_hint; do
+             guide_merge_hint ad_banner ad_rewarded_video; do
   (cd "$work" && "$OLDPWD/$build/app/trundlewick" --headless --scenario "$OLDPWD/tests/screenshots/$scene.scn" >/dev/null)
   cp "$work/$scene.png" "$out/$scene.png"
 done
 "$build/tools/sample_texts" "$out/languages.png" 540x960 >/dev/null
 cp "$build/icons/trundlewick-256.png" "$out/icon.png"
+# The consent form over the loading screen of a first start, as a window shows it (offscreen).
+"$build/app/trundlewick" --data-dir "$work/consent" --software --ads-consent needed \
+  --screenshot "$out/ad_consent.png" --after 2 >/dev/null 2>&1
 
 # The full board as a player's saved game (the wall clock now, so no minutes away), then the game
 # in full screen on a 16:9 desktop, drawn by the window itself.

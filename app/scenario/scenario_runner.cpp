@@ -378,12 +378,16 @@ class Session {
   bool SetAds(const Words& w) {
     if (w[1] == "fill" && (w[2] == "on" || w[2] == "off")) {
       world_.ads_fill = w[2] == "on";
-    } else if (w[1] == "video" && (w[2] == "watched" || w[2] == "closed" || w[2] == "failed")) {
+    } else if (w[1] == "video" && (w[2] == "watched" || w[2] == "closed" || w[2] == "failed" || w[2] == "player")) {
+      // "player": the advert stays on screen until the scenario taps its close button.
       world_.ads_video = w[2];
-    } else if (w[1] == "consent" && (w[2] == "needed" || w[2] == "not-needed" || w[2] == "fail")) {
-      world_.ads_consent = w[2];
+    } else if (w[1] == "consent" && (w[2] == "needed" || w[2] == "not-needed" || w[2] == "fail" || w[2] == "player")) {
+      // "player": the form is needed and waits for the scenario to tap one of its answers.
+      world_.ads_consent = w[2] == "player" ? "needed" : w[2];
+      if (w[2] == "player") world_.ads_player = true;
     } else {
-      return CommandError("ads needs fill on|off, video watched|closed|failed or consent needed|not-needed|fail");
+      return CommandError(
+          "ads needs fill on|off, video watched|closed|failed|player or consent needed|not-needed|fail|player");
     }
     return true;
   }

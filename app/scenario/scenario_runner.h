@@ -28,8 +28,9 @@ struct World {
   int screen_width = 1080, screen_height = 1920;
   unsigned long long seed = 1;
   bool ads_fill = true;
-  std::string ads_video = "watched";      // watched | closed | failed
+  std::string ads_video = "watched";      // watched | closed | failed | player
   std::string ads_consent = "not-needed"; // needed | not-needed | fail
+  bool ads_player = false;                // the consent form waits for a tap on one of its answers
   bool services_signin = false;
   std::optional<std::string> services_cloud;  // the cloud saved game's content (none: no save)
   std::string services_read = "ok";           // ok | fail | delay

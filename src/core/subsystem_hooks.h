@@ -82,8 +82,6 @@ class AdsHooks {
   virtual ~AdsHooks() = default;
   virtual void ShowBanner() {}
   virtual void HideBanner() {}
-  /// The banner is showing (the main screen keeps its bottom row above it).
-  virtual bool BannerShown() const { return false; }
   /// An interstitial when one is loaded.
   virtual void ShowInterstitial() {}
   /// Plays a rewarded video; its outcome comes from CheckShowRewardedVideo.

@@ -113,7 +113,7 @@ void BuildLoadingScene() {
   // The ad controller and what its SDK shows: made here, kept for the run (a restart's copy goes).
   engine::GameObject* ads = engine::GameObject::Create("AdsMediation");
   ads->AddComponent<AdsMediation>();
-  if (AdsMediation::instance() == ads->GetComponent<AdsMediation>()) ads->AddComponent<AdOverlays>();
+  ads->AddComponent<AdOverlays>();
   engine::GameObject::Create("Loading")->AddComponent<Loading>();
 
   // The look: the grass and road of the game behind a title, a moto, the bar and a status line.

@@ -124,8 +124,6 @@ void AdsMediation::showBanner() {
 
 void AdsMediation::hideBanner() { sdk_->Hide(ads::kBanner); }
 
-bool AdsMediation::BannerShown() const { return sdk_ && sdk_->presentation().banner; }
-
 void AdsMediation::showInterstitial() {
   const std::string placement = Placement();
   if (!AppStatics().ads || !sdk_->CanShow(ads::kInterstitial, placement) || sdk_->IsPrecache(ads::kInterstitial)) return;
@@ -360,10 +358,6 @@ bool AdsMediationHooks::IsLoadedRewardedVideo() {
 int AdsMediationHooks::CheckShowRewardedVideo() {
   AdsMediation* ads = AdsMediation::instance();
   return ads ? ads->CheckShowRewardedVideo() : -1;
-}
-bool AdsMediationHooks::BannerShown() const {
-  AdsMediation* ads = AdsMediation::instance();
-  return ads && ads->BannerShown();
 }
 
 }  // namespace game

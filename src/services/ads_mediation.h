@@ -74,8 +74,6 @@ class AdsMediation final : public engine::Component,
   int CheckShowRewardedVideo();
   /// Initialises the ad SDK with the consent settled (once per start, by the loading scene).
   void initialize();
-  /// Whether the banner is showing now.
-  bool BannerShown() const;
 
   /// The simulated SDK behind this controller.
   ads::SimulatedAdSdk& sdk() { return *sdk_; }
@@ -141,7 +139,6 @@ class AdsMediationHooks final : public AdsHooks {
   void ShowRewardedVideo() override;
   bool IsLoadedRewardedVideo() override;
   int CheckShowRewardedVideo() override;
-  bool BannerShown() const override;
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@ struct SimulatedServices {
   bool ads_fill = true;                      // banners, interstitials and rewarded videos available
   std::string ads_video = "watched";         // how rewarded videos end: watched | closed | failed | player
   std::string ads_consent = "not-needed";    // consent answer: needed | not-needed | fail
-  bool ads_player = false;                   // the player answers the consent form and closes adverts (a window)
+  bool ads_player = false;                   // the player answers the consent form on screen (a window)
   bool ads_precache = false;                 // the interstitials that load are precache ones
   bool services_signin = false;              // the games-services sign-in succeeds
   std::optional<std::string> services_cloud; // the cloud saved game's content (none: no saved game)

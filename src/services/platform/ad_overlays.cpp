@@ -44,14 +44,16 @@ engine::Button* SdkButton(const std::string& name, GameObject* parent, const Pla
   return button;
 }
 
+// The strip runs along the bottom edge under the main screen's bottom row: its picture and its
+// "Advert" tag sit in the gaps at either end, where the buttons leave the strip in view.
 GameObject* BuildBanner(GameObject* canvas) {
-  engine::Image* strip = ui::Picture("Panel_Banner", canvas, {{0.5f, 0}, {0, 60}, {1000, 120}}, "UI/button_secondary", true);
+  engine::Image* strip = ui::Picture("Panel_Banner", canvas, {{0.5f, 0}, {0, 48}, {1100, 96}}, "UI/button_secondary", true);
   strip->preserveAspect = false;
   GameObject* banner = strip->gameObject();
-  ui::Picture("Image_Banner_Icon", banner, {{0, 0.5f}, {80, 0}, {90, 90}}, "Icons/gift")->raycastTarget = false;
-  engine::Text* text = ui::Label("Text_Banner", banner, {{0, 0.5f}, {150, 0}, {800, 80}, {0, 0.5f}}, "", 40,
-                                 engine::TextAlign::Left);
-  Localize(text, "ad_banner");
+  ui::Picture("Image_Banner_Icon", banner, {{0, 0.5f}, {100, 2}, {72, 72}}, "Icons/gift")->raycastTarget = false;
+  engine::Text* text = ui::Label("Text_Banner", banner, {{1, 0.5f}, {-100, 2}, {150, 60}}, "", 30);
+  text->raycastTarget = false;
+  Localize(text, "ad_title");
   return banner;
 }
 
@@ -102,11 +104,18 @@ void Show(const engine::Ref<GameObject>& g, bool shown) {
 }  // namespace
 
 void AdOverlays::Awake() {
+  // A restart's second controller removes itself; its overlays have nothing to show.
+  if (AdsMediation::instance() != gameObject()->GetComponent<AdsMediation>()) return;
+  // The banner lies under the main screen's controls (its buttons float over it and keep their
+  // taps); the full-screen advert and the consent form cover everything.
+  GameObject* banner_canvas = engine::CreateUiObject("Canvas_Banner", nullptr);
+  banner_canvas->AddComponent<engine::Canvas>()->sortingOrder = -5;
+  engine::DontDestroyOnLoad(banner_canvas);
   GameObject* canvas = engine::CreateUiObject("Canvas_Ads", nullptr);
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
   engine::DontDestroyOnLoad(canvas);
   canvas_ = canvas;
-  banner_ = BuildBanner(canvas);
+  banner_ = BuildBanner(banner_canvas);
   banner_->SetActive(false);
   // The banner is the advertiser's: a tap on it is the SDK's (the controller puts it away).
   if (auto* button = banner_->AddComponent<engine::Button>())
@@ -119,7 +128,7 @@ void AdOverlays::Awake() {
 
 void AdOverlays::LateUpdate() {
   ads::SimulatedAdSdk* sdk = Sdk();
-  if (!sdk) return;
+  if (!sdk || !banner_) return;
   using Ad = ads::SimulatedAdSdk::Presentation::Ad;
   const ads::SimulatedAdSdk::Presentation p = sdk->presentation();
   Show(banner_, p.banner);

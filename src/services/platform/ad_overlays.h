@@ -1,6 +1,7 @@
-// What the simulated ad SDK shows a player: the banner strip at the bottom of the game view, the
-// full-screen advert "Panel_Ad" with its countdown and close button, and the consent form
-// "Panel_Consent". On the persistent canvas "Canvas_Ads", over everything; they follow the SDK's
+// What the simulated ad SDK shows a player: the banner strip "Panel_Banner" at the bottom of the
+// game view (on "Canvas_Banner", under the main screen's controls), the full-screen advert
+// "Panel_Ad" with its countdown and close button, and the consent form "Panel_Consent" (on
+// "Canvas_Ads", over everything). Both canvases last the whole run; the overlays follow the SDK's
 // presentation every frame, and their buttons are the player's answers to the SDK.
 #pragma once
 

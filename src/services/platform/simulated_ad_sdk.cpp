@@ -210,6 +210,12 @@ void SimulatedAdSdk::Load(int ad_type, double delay) {
         loading_banner_ = false;
         loaded_banner_ = fill;
         banner = banner_;
+        if (fill && banner_wanted_ && !shown_.banner) {
+          shown_.banner = true;
+          Schedule(kAnswerDelay, [listener = banner_] {
+            if (listener) listener->onBannerShown();
+          });
+        }
       } else if (ad_type == kInterstitial) {
         loading_interstitial_ = false;
         loaded_interstitial_ = fill;
@@ -228,7 +234,9 @@ void SimulatedAdSdk::Load(int ad_type, double delay) {
 
 bool SimulatedAdSdk::ShowBannerView(int /*y*/, int /*x*/, const std::string& /*placement*/) {
   std::lock_guard lock(mutex_);
-  if (!Wanted(kBanner) || !loaded_banner_) return false;
+  if (!Wanted(kBanner)) return false;
+  banner_wanted_ = true;
+  if (!loaded_banner_) return false;
   if (!shown_.banner) {
     shown_.banner = true;
     BannerListener* listener = banner_;
@@ -326,7 +334,9 @@ void SimulatedAdSdk::EndAd(bool finished) {
 
 void SimulatedAdSdk::Hide(int ad_type) {
   std::lock_guard lock(mutex_);
-  if (ad_type == kBanner) shown_.banner = false;
+  if (ad_type != kBanner) return;
+  shown_.banner = false;
+  banner_wanted_ = false;
 }
 
 void SimulatedAdSdk::Cache(int ad_type) {

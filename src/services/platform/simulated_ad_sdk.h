@@ -133,6 +133,7 @@ class SimulatedAdSdk final : public AdSdk {
   bool loaded_interstitial_ = false, loaded_video_ = false, loaded_banner_ = false;
   bool loading_interstitial_ = false, loading_video_ = false, loading_banner_ = false;
   Presentation shown_;
+  bool banner_wanted_ = false;  // a banner asked for before one had loaded shows once it loads
   std::uint64_t ad_serial_ = 0;  // which full-screen advert a scheduled answer belongs to
   ConsentFormListener* form_listener_ = nullptr;
   BannerListener* banner_ = nullptr;
