@@ -64,12 +64,49 @@ bool DisplayAvailable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
-int RunWindow(Runtime& runtime, const WindowOptions& options) {
+namespace {
+
+/// One run of the game in a window, in three parts: the start (SDL, the window and its
+/// renderer), the event loop (the player's input, one game frame, its painting) and the pacing
+/// that holds the loop to the game's frame rate.
+class WindowRun {
+ public:
+  WindowRun(Runtime& runtime, const WindowOptions& options) : runtime_(runtime), options_(options) {}
+
+  /// Starts SDL and opens the window with a renderer; logs and returns false when it cannot.
+  bool Start();
+  /// Runs frames until the player closes the window or the game quits, then sends the
+  /// application's quit and closes everything; returns the process exit status.
+  int Run();
+
+ private:
+  /// Hands the player's pending input to the game; false once the window is closed.
+  bool HandleEvents();
+  /// Waits out the rest of the frame that began at `frame_start` (performance counter ticks).
+  void Pace(Uint64 frame_start) const;
+  void RefreshArea();
+  /// Window points → game pixels, bottom-left origin.
+  Vec2 ToGame(float x_points, float y_points) const;
+  Vec2 TouchToGame(float nx, float ny) const;
+  void SetPaused(bool p);
+  void SaveScreenshot() const;
+
+  Runtime& runtime_;
+  const WindowOptions& options_;
+  Window w_;
+  SDL_Rect area_{0, 0, 1, 1};
+  float points_to_pixels_x_ = 1, points_to_pixels_y_ = 1;
+  bool mouse_down_ = false, paused_ = false;
+  Uint64 frequency_ = 1;
+  double frame_seconds_ = 1.0 / 60;
+};
+
+bool WindowRun::Start() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
-  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (options.offscreen || options.software) {
+  if (options_.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options_.offscreen || options_.software) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     // The window's own pixels stay in memory too: no GL context behind them (Mesa's software GL
     // would otherwise load for nothing, some 90 MB and a tenth of a second).
@@ -77,172 +114,197 @@ int RunWindow(Runtime& runtime, const WindowOptions& options) {
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     Log(std::string("window: SDL failed to start: ") + SDL_GetError());
-    return 1;
+    return false;
   }
-  Window w;
-  w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w.window) {
+  w_.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w_.window) {
     Log(std::string("window: cannot open a window: ") + SDL_GetError());
     SDL_Quit();
-    return 1;
+    return false;
   }
-  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!w.renderer) {
+  w_.renderer = SDL_CreateRenderer(w_.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!w_.renderer) {
     Log(std::string("window: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    w_.renderer = SDL_CreateRenderer(w_.window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!w.renderer) {
+  if (!w_.renderer) {
     Log(std::string("window: no renderer at all: ") + SDL_GetError());
+    SDL_DestroyWindow(w_.window);
+    w_.window = nullptr;
     SDL_Quit();
-    return 1;
+    return false;
   }
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(w.renderer, &info);
+  SDL_GetRendererInfo(w_.renderer, &info);
   bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   // The loop also waits out the rest of each frame itself: a renderer may say it waits for the
   // screen and not do it (SDL's software renderer draws as fast as it can), and a faster screen
   // would run the game above its 60 frames a second.
   Log(std::string("window: renderer ") + info.name + (vsync ? " with vsync" : "") + ", paced to " +
-      std::to_string(std::max(1, runtime.time().targetFrameRate)) + " frames a second");
+      std::to_string(std::max(1, runtime_.time().targetFrameRate)) + " frames a second");
   SDL_StartTextInput();
+  runtime_.device().open_url_handler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  return true;
+}
 
-  Device& device = runtime.device();
-  device.open_url_handler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
-  {
-    InstallTextMeasurer(runtime);
-    DrawListRenderer painter(w.renderer, device.assets_dir / "sprites", SharedFonts());
+void WindowRun::RefreshArea() {
+  int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+  SDL_GetRendererOutputSize(w_.renderer, &out_w, &out_h);
+  SDL_GetWindowSize(w_.window, &win_w, &win_h);
+  points_to_pixels_x_ = win_w > 0 ? static_cast<float>(out_w) / static_cast<float>(win_w) : 1.f;
+  points_to_pixels_y_ = win_h > 0 ? static_cast<float>(out_h) / static_cast<float>(win_h) : 1.f;
+  area_ = GameArea(out_w, out_h);
+  runtime_.device().screen_width = area_.w;
+  runtime_.device().screen_height = area_.h;
+}
 
-    SDL_Rect area{0, 0, 1, 1};
-    float points_to_pixels_x = 1, points_to_pixels_y = 1;
-    auto refresh_area = [&] {
-      int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
-      SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
-      SDL_GetWindowSize(w.window, &win_w, &win_h);
-      points_to_pixels_x = win_w > 0 ? static_cast<float>(out_w) / static_cast<float>(win_w) : 1.f;
-      points_to_pixels_y = win_h > 0 ? static_cast<float>(out_h) / static_cast<float>(win_h) : 1.f;
-      area = GameArea(out_w, out_h);
-      device.screen_width = area.w;
-      device.screen_height = area.h;
-    };
-    refresh_area();
-    // Window points → game pixels, bottom-left origin.
-    auto to_game = [&](float x_points, float y_points) {
-      float px = x_points * points_to_pixels_x - static_cast<float>(area.x);
-      float py = y_points * points_to_pixels_y - static_cast<float>(area.y);
-      return Vec2{px, static_cast<float>(area.h) - py};
-    };
-    auto touch_to_game = [&](float nx, float ny) {
-      int out_w = 0, out_h = 0;
-      SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
-      return Vec2{nx * static_cast<float>(out_w) - static_cast<float>(area.x),
-                  static_cast<float>(area.h) - (ny * static_cast<float>(out_h) - static_cast<float>(area.y))};
-    };
+Vec2 WindowRun::ToGame(float x_points, float y_points) const {
+  float px = x_points * points_to_pixels_x_ - static_cast<float>(area_.x);
+  float py = y_points * points_to_pixels_y_ - static_cast<float>(area_.y);
+  return Vec2{px, static_cast<float>(area_.h) - py};
+}
 
-    Input& input = runtime.input();
-    bool mouse_down = false, paused = false, running = true;
-    Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    double since_start = 0;
-    const double frame_seconds = 1.0 / std::max(1, runtime.time().targetFrameRate);
-    auto set_paused = [&](bool p) {
-      if (p == paused) return;
-      paused = p;
-      runtime.SendApplicationPause(p);
-    };
+Vec2 WindowRun::TouchToGame(float nx, float ny) const {
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(w_.renderer, &out_w, &out_h);
+  return Vec2{nx * static_cast<float>(out_w) - static_cast<float>(area_.x),
+              static_cast<float>(area_.h) - (ny * static_cast<float>(out_h) - static_cast<float>(area_.y))};
+}
 
-    while (running) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-          case SDL_QUIT: running = false; break;
-          case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-              case SDL_WINDOWEVENT_SIZE_CHANGED: refresh_area(); break;
-              case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: set_paused(true); break;
-              case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: set_paused(false); break;
-              default: break;
-            }
-            break;
-          case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-              mouse_down = true;
-              input.QueuePointer({PointerPhase::Down, 0, to_game(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
-            }
-            break;
-          case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && mouse_down)
-              input.QueuePointer({PointerPhase::Move, 0, to_game(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
-            break;
-          case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouse_down) {
-              mouse_down = false;
-              input.QueuePointer({PointerPhase::Up, 0, to_game(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
-            }
-            break;
-          case SDL_MOUSEWHEEL: input.QueueWheel(static_cast<float>(e.wheel.y)); break;
-          case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP: {
-            PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
-                                 : e.type == SDL_FINGERUP ? PointerPhase::Up
-                                                          : PointerPhase::Move;
-            // Finger ids start at 1, pointer 0 being the mouse.
-            input.QueuePointer({phase, static_cast<int>(e.tfinger.fingerId % 1000) + 1, touch_to_game(e.tfinger.x, e.tfinger.y)});
-            break;
-          }
-          case SDL_KEYDOWN:
-            if (auto key = KeyOf(e.key)) input.QueueKey(*key);
-            break;
-          case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+void WindowRun::SetPaused(bool p) {
+  if (p == paused_) return;
+  paused_ = p;
+  runtime_.SendApplicationPause(p);
+}
+
+bool WindowRun::HandleEvents() {
+  Input& input = runtime_.input();
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshArea(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
           default: break;
         }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          mouse_down_ = true;
+          input.QueuePointer({PointerPhase::Down, 0, ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && mouse_down_)
+          input.QueuePointer({PointerPhase::Move, 0, ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouse_down_) {
+          mouse_down_ = false;
+          input.QueuePointer({PointerPhase::Up, 0, ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        }
+        break;
+      case SDL_MOUSEWHEEL: input.QueueWheel(static_cast<float>(e.wheel.y)); break;
+      case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP: {
+        PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                             : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                      : PointerPhase::Move;
+        // Finger ids start at 1, pointer 0 being the mouse.
+        input.QueuePointer({phase, static_cast<int>(e.tfinger.fingerId % 1000) + 1, TouchToGame(e.tfinger.x, e.tfinger.y)});
+        break;
       }
-      if (!running) break;
+      case SDL_KEYDOWN:
+        if (auto key = KeyOf(e.key)) input.QueueKey(*key);
+        break;
+      case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+      default: break;
+    }
+  }
+  return open;
+}
+
+void WindowRun::SaveScreenshot() const {
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(w_.renderer, &out_w, &out_h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, out_w, out_h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (shot && SDL_RenderReadPixels(w_.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+      IMG_SavePNG(shot, options_.screenshot.string().c_str()) == 0)
+    Log("window: screenshot saved to " + options_.screenshot.string());
+  else
+    Log(std::string("window: screenshot failed: ") + SDL_GetError());
+  if (shot) SDL_FreeSurface(shot);
+}
+
+void WindowRun::Pace(Uint64 frame_start) const {
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / static_cast<double>(frequency_);
+  if (spent < frame_seconds_) SDL_Delay(static_cast<Uint32>((frame_seconds_ - spent) * 1000.0));
+}
+
+int WindowRun::Run() {
+  Device& device = runtime_.device();
+  {
+    InstallTextMeasurer(runtime_);
+    DrawListRenderer painter(w_.renderer, device.assets_dir / "sprites", SharedFonts());
+    RefreshArea();
+
+    bool running = true;
+    frequency_ = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double since_start = 0;
+    frame_seconds_ = 1.0 / std::max(1, runtime_.time().targetFrameRate);
+
+    while (running) {
+      if (!HandleEvents()) break;
 
       Uint64 now = SDL_GetPerformanceCounter();
-      double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+      double dt = static_cast<double>(now - last) / static_cast<double>(frequency_);
       last = now;
       dt = std::min(dt, 1.0 / 3);  // a stall counts as at most a third of a second of game
       since_start += dt;
-      if (!paused) runtime.RunFrame(dt);
+      if (!paused_) runtime_.RunFrame(dt);
       if (device.quit_requested) running = false;
 
-      SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-      SDL_RenderClear(w.renderer);  // the bars outside the game area stay black
-      painter.Paint(BuildDrawList(runtime), {area.x, area.y});
+      SDL_SetRenderDrawColor(w_.renderer, 0, 0, 0, 255);
+      SDL_RenderClear(w_.renderer);  // the bars outside the game area stay black
+      painter.Paint(BuildDrawList(runtime_), {area_.x, area_.y});
 
-      if (!options.screenshot.empty() && since_start >= options.after) {
-        int out_w = 0, out_h = 0;
-        SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, out_w, out_h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (shot && SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-            IMG_SavePNG(shot, options.screenshot.string().c_str()) == 0)
-          Log("window: screenshot saved to " + options.screenshot.string());
-        else
-          Log(std::string("window: screenshot failed: ") + SDL_GetError());
-        if (shot) SDL_FreeSurface(shot);
+      if (!options_.screenshot.empty() && since_start >= options_.after) {
+        SaveScreenshot();
         running = false;  // then quit as a player closing the window would
       }
-      SDL_RenderPresent(w.renderer);
-      if (!options.quit_after_first_frame_of.empty() &&
-          runtime.scenes().activeSceneName() == options.quit_after_first_frame_of) {
-        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started);
-        std::printf("first frame of %s drawn %.1f ms after the start\n", options.quit_after_first_frame_of.c_str(),
+      SDL_RenderPresent(w_.renderer);
+      if (!options_.quit_after_first_frame_of.empty() &&
+          runtime_.scenes().activeSceneName() == options_.quit_after_first_frame_of) {
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started);
+        std::printf("first frame of %s drawn %.1f ms after the start\n", options_.quit_after_first_frame_of.c_str(),
                     ms.count());
         std::fflush(stdout);
         running = false;
       }
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-      if (spent < frame_seconds) SDL_Delay(static_cast<Uint32>((frame_seconds - spent) * 1000.0));
+      Pace(now);
     }
   }
-  runtime.SendApplicationQuit();
+  runtime_.SendApplicationQuit();
   SDL_StopTextInput();
-  SDL_DestroyRenderer(w.renderer);
-  w.renderer = nullptr;
-  SDL_DestroyWindow(w.window);
-  w.window = nullptr;
+  SDL_DestroyRenderer(w_.renderer);
+  w_.renderer = nullptr;
+  SDL_DestroyWindow(w_.window);
+  w_.window = nullptr;
   SDL_Quit();
   return 0;
+}
+
+}  // namespace
+
+int RunWindow(Runtime& runtime, const WindowOptions& options) {
+  WindowRun run(runtime, options);
+  if (!run.Start()) return 1;
+  return run.Run();
 }
 
 }  // namespace engine::sdl
