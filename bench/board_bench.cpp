@@ -27,6 +27,7 @@
 #include "engine/render/camera.h"
 #include "scenes/scenes.h"
 #include "services/services_script_statics.h"
+#include "counted_region.h"
 
 namespace {
 
@@ -145,17 +146,20 @@ void BM_FullBoardFrame(benchmark::State& state) {
   game.Pointer(engine::PointerPhase::Down, grabbed);
   game.Frames(1);
   int frame = 0;
-  for (auto _ : state) {
-    if (++frame % 40 == 0) {
-      state.PauseTiming();
-      box->SetPosition(lifted);
-      box->GetComponent<engine::Rigidbody2D>()->velocity = {0, 0};
-      state.ResumeTiming();
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+      if (++frame % 40 == 0) {
+        state.PauseTiming();
+        box->SetPosition(lifted);
+        box->GetComponent<engine::Rigidbody2D>()->velocity = {0, 0};
+        state.ResumeTiming();
+      }
+      // The finger wanders over the board (never over the bin).
+      const float t = static_cast<float>(frame % 120) / 120.f;
+      game.Pointer(engine::PointerPhase::Move, {-1.0f + 2.0f * t, 0.6f - 1.5f * t, 0});
+      game.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
     }
-    // The finger wanders over the board (never over the bin).
-    const float t = static_cast<float>(frame % 120) / 120.f;
-    game.Pointer(engine::PointerPhase::Move, {-1.0f + 2.0f * t, 0.6f - 1.5f * t, 0});
-    game.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
   }
   state.counters["motos"] = static_cast<double>(game::Inventory::motos().size());
   // The grabbed moto follows the finger, away from its slot: the drag was real.
@@ -177,7 +181,10 @@ void BM_TenRunningFrame(benchmark::State& state) {
     state.SkipWithError("ten copies did not start running");
     return;
   }
-  for (auto _ : state) game.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) game.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+  }
   state.counters["running"] = RunningCopies();
 }
 BENCHMARK(BM_TenRunningFrame)->Unit(benchmark::kMicrosecond);

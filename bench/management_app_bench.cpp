@@ -17,6 +17,7 @@
 #include "engine/core/runtime.h"
 #include "scenes/scenes.h"
 #include "services/services_script_statics.h"
+#include "counted_region.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ void BM_ManagementAppAddMoney(benchmark::State& state) {
   auto* manager = engine::GameObject::Create("pista2")->AddComponent<game::ManagementApp>();
   game::ManagementApp::statics().StartNewGame();
   const game::AddTable add{{"K", 1.2f}};
-  for (auto _ : state) benchmark::DoNotOptimize(manager->AddMoney(add, false));
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) benchmark::DoNotOptimize(manager->AddMoney(add, false));
+  }
 }
 BENCHMARK(BM_ManagementAppAddMoney)->Unit(benchmark::kMicrosecond);
 
@@ -66,7 +70,10 @@ void BM_SetPlayerPrefData(benchmark::State& state) {
     state.SkipWithError("the game scene did not start");
     return;
   }
-  for (auto _ : state) game.manager->SetPlayerPrefData();
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) game.manager->SetPlayerPrefData();
+  }
   state.counters["record_bytes"] = static_cast<double>(game::ManagementApp::statics().playerpref_data.size());
 }
 BENCHMARK(BM_SetPlayerPrefData)->Unit(benchmark::kMicrosecond);
@@ -78,13 +85,16 @@ void BM_SetPrefsRecords(benchmark::State& state) {
     return;
   }
   game::ManagementApp& m = *game.manager;
-  for (auto _ : state) {
-    std::string joined = m.SetPrefsMoto();
-    joined += '#' + m.SetPrefsSlot();
-    joined += '#' + m.SetPrefsMoney();
-    joined += '#' + m.SetPrefsOthers();
-    joined += '#' + m.SetPrefsServices();
-    benchmark::DoNotOptimize(joined.data());
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+      std::string joined = m.SetPrefsMoto();
+      joined += '#' + m.SetPrefsSlot();
+      joined += '#' + m.SetPrefsMoney();
+      joined += '#' + m.SetPrefsOthers();
+      joined += '#' + m.SetPrefsServices();
+      benchmark::DoNotOptimize(joined.data());
+    }
   }
 }
 BENCHMARK(BM_SetPrefsRecords)->Unit(benchmark::kMicrosecond);

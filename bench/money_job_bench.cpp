@@ -4,16 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include "core/threaded_job.h"
+#include "counted_region.h"
 
 namespace {
 
 void BM_AddMoneyJob(benchmark::State& state) {
   game::MoneyTables tables = game::MoneyTables::NewGame();
   engine::Logger log;
-  for (auto _ : state) {
-    game::ThreadedJob job(game::MoneyJobContext::For(tables, log));
-    job.Init(game::job_kind::kAddMoney, game::JobParameters::WithAddTable({{"K", 1.2f}}));
-    benchmark::DoNotOptimize(job.WaitFor());
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+      game::ThreadedJob job(game::MoneyJobContext::For(tables, log));
+      job.Init(game::job_kind::kAddMoney, game::JobParameters::WithAddTable({{"K", 1.2f}}));
+      benchmark::DoNotOptimize(job.WaitFor());
+    }
   }
   benchmark::DoNotOptimize(tables.money_letters.digit(1));
 }
@@ -23,9 +27,12 @@ BENCHMARK(BM_AddMoneyJob)->Unit(benchmark::kMicrosecond);
 void BM_AddMoneyInline(benchmark::State& state) {
   game::MoneyTables tables = game::MoneyTables::NewGame();
   const game::AddTable add{{"K", 1.2f}};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(game::AddMoney(tables.money_letters, tables.money_letters_total,
-                                            tables.final_letters, add));
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(game::AddMoney(tables.money_letters, tables.money_letters_total,
+                                              tables.final_letters, add));
+    }
   }
 }
 BENCHMARK(BM_AddMoneyInline)->Unit(benchmark::kMicrosecond);

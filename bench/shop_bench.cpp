@@ -20,6 +20,7 @@
 #include "scenes/scenes.h"
 #include "services/services_script_statics.h"
 #include "shop/shop_scroll_list.h"
+#include "counted_region.h"
 
 namespace {
 
@@ -69,9 +70,12 @@ void BM_ShopRefresh(benchmark::State& state) {
     state.SkipWithError("the shop did not open");
     return;
   }
-  for (auto _ : state) {
-    shop.list->Refresh();
-    shop.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+      shop.list->Refresh();
+      shop.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+    }
   }
   state.SetItemsProcessed(state.iterations() * 42);
 }
@@ -84,9 +88,12 @@ void BM_ShopOpenFrame(benchmark::State& state) {
     return;
   }
   const bool draw = state.range(0) != 0;
-  for (auto _ : state) {
-    shop.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
-    if (draw) benchmark::DoNotOptimize(engine::BuildDrawList(shop.runtime));
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+      shop.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+      if (draw) benchmark::DoNotOptimize(engine::BuildDrawList(shop.runtime));
+    }
   }
 }
 BENCHMARK(BM_ShopOpenFrame)->ArgName("draw_list")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

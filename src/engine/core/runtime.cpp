@@ -1,6 +1,7 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/core/component.h"
@@ -29,6 +30,8 @@ void Guarded(Component* c, const char* what, F&& call) {
 
 // A new process becomes the current one.
 Runtime::Runtime() {
+  static std::atomic<std::uint64_t> serials{0};
+  serial_ = ++serials;
   MakeCurrent(this);
   InstallRenderModule(*this);  // particles and animation first, then gravity
   AddSystem(FramePhase::Systems, [](Runtime& rt) { Physics2D::Step(rt, static_cast<float>(rt.time().deltaTime)); });
@@ -85,6 +88,7 @@ void Runtime::Activate(Component* c) {
   }
   if (c->enabled_ && !c->enable_called_ && go->activeInHierarchy() && !c->destroy_pending_) {
     c->enable_called_ = true;
+    SceneChanges::Note();
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
     if (!c->started_) pending_start_.push_back(c->handle());
   }
@@ -93,6 +97,7 @@ void Runtime::Activate(Component* c) {
 void Runtime::Deactivate(Component* c) {
   if (!c->enable_called_) return;
   c->enable_called_ = false;
+  SceneChanges::Note();
   Guarded(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
@@ -114,6 +119,7 @@ void Runtime::RequestDestroy(Object* object, double delay) {
     delayed_destroys_.push_back({object->handle(), time_.time + delay});
     return;
   }
+  SceneChanges::Note();  // what is marked for destruction stops counting as active
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     if (go->isTemplate()) {
       Log("Destroy: a resource template cannot be destroyed (" + go->name() + ")");
@@ -239,10 +245,12 @@ void Runtime::LoadNow(const std::string& name) {
   }
   scenes_.active_ = std::make_unique<Scene>(name, Scene::Kind::Regular);
   scenes_.building_ = scenes_.active_.get();
+  SceneChanges::Note();
   {
     ConstructionScope scope(*this);
     builder->second();
     scenes_.building_ = nullptr;
+    SceneChanges::Note();
   }
   time_.levelLoadTime = time_.time;
   for (auto& listener : scenes_.loaded_listeners_) listener(name);

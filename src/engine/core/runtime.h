@@ -61,9 +61,18 @@ class Runtime {
   /// Per-process state of the game's own statics, one object of each type, made on first use.
   template <class T>
   T& Statics() {
+    // The last answer per thread, kept with the serial number of its process (a new process at
+    // the same address has another), saves hashing the type on every call.
+    struct Last {
+      std::uint64_t serial = 0;
+      T* object = nullptr;
+    };
+    thread_local Last last;
+    if (last.serial == serial_) return *last.object;
     auto& slot = statics_[std::type_index(typeid(T))];
     if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-    return *static_cast<T*>(slot.get());
+    last = {serial_, static_cast<T*>(slot.get())};
+    return *last.object;
   }
 
   /// Runs one frame of `real_seconds` (headless: exactly 1/60):
@@ -117,6 +126,7 @@ class Runtime {
   Analytics analytics_;
   MainThreadDispatcher dispatcher_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+  std::uint64_t serial_;  // unique among the processes of this program run, never 0
 
   std::vector<Component*> components_;     // every live component of the scenes, in creation order
   std::vector<Handle> pending_start_;      // enabled since the last Start phase

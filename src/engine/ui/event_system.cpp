@@ -60,7 +60,7 @@ struct RaycastWalk {
       size = rt->rectSize();
       pivot = rt->pivot;
       for (auto& c : g->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* graphic = ComponentCast<Graphic>(c.get());
         if (graphic && graphic->raycastTarget && graphic->isActiveAndEnabled() && Hits(rt, point)) hit = graphic;
       }
       // Outside a viewport nothing below it can be hit.
