@@ -39,7 +39,8 @@ bool Component::isActiveAndEnabled() const {
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  SceneChanges::Note();
+  if (game_object_) game_object_->NoteTreeChange();
+  else SceneChanges::Note();
   if (!game_object_ || game_object_->isTemplate()) return;
   Runtime& rt = Runtime::Current();
   if (on)

@@ -23,6 +23,7 @@ GameObject* GameObject::CreateIn(std::string name, Scene* scene, GameObject* par
     raw->parent_ = parent;
     raw->active_in_hierarchy_ = parent->active_in_hierarchy_;
     parent->children_.push_back(std::move(obj));
+    parent->NoteTreeChange();
   } else {
     raw->scene_ = scene;
     raw->active_in_hierarchy_ = scene->kind() != Scene::Kind::Templates;
@@ -174,12 +175,19 @@ std::size_t GameObject::GetSiblingIndex() const {
   return 0;
 }
 
+void GameObject::NoteTreeChange() {
+  GameObject* g = this;
+  while (g->parent_) g = g->parent_;
+  ++g->tree_changes_;
+  SceneChanges::Note();
+}
+
 std::unique_ptr<GameObject> GameObject::Detach() {
+  NoteTreeChange();
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
   list.erase(it);
-  SceneChanges::Note();
   parent_ = nullptr;
   return self;
 }
@@ -194,7 +202,6 @@ void GameObject::SetParent(GameObject* new_parent, bool keep_world) {
   for (GameObject* g = new_parent; g; g = g->parent_)
     if (g == this) return;  // would make a cycle
   ++order_changes_;
-  SceneChanges::Note();
   Vec3 world = position();
   float world_rotation = rotation();
   Vec3 world_scale = lossyScale();
@@ -206,6 +213,7 @@ void GameObject::SetParent(GameObject* new_parent, bool keep_world) {
   else
     scene->roots_.push_back(std::move(self));
   if (scene != scene_) SetSceneRecursive(scene);
+  NoteTreeChange();  // the new tree (Detach counted the old one)
   if (keep_world) {
     SetPosition(world);
     SetRotation(world_rotation);
@@ -221,7 +229,7 @@ void GameObject::SetParent(GameObject* new_parent, bool keep_world) {
 void GameObject::SetActive(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;
-  SceneChanges::Note();
+  NoteTreeChange();
   RefreshActiveInHierarchy(parent_ ? parent_->active_in_hierarchy_ : scene_->kind() != Scene::Kind::Templates);
 }
 
@@ -252,7 +260,7 @@ void GameObject::MarkActiveInHierarchy(bool parent_active, std::vector<Handle>& 
   bool now = active_self_ && parent_active && !isTemplate();
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
-  SceneChanges::Note();
+  NoteTreeChange();
   changed.push_back(handle());
   for (auto& child : children_) child->MarkActiveInHierarchy(now, changed);
 }
@@ -261,7 +269,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->game_object_ = this;
   c->type_index_ = component_types::IndexOf(typeid(*c));
-  SceneChanges::Note();
+  NoteTreeChange();
   components_.push_back(std::move(component));
   if (isTemplate()) return;
   Runtime& rt = Runtime::Current();
@@ -395,6 +403,7 @@ void DontDestroyOnLoad(GameObject* object) {
   std::unique_ptr<GameObject> self = root->Detach();
   rt.persistentScene()->roots_.push_back(std::move(self));
   root->SetSceneRecursive(rt.persistentScene());
+  root->NoteTreeChange();
 }
 
 }  // namespace engine

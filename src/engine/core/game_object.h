@@ -50,6 +50,12 @@ class GameObject final : public Object {
   /// Counts the changes of parents and tags in the process so far (a cache of a lookup by tag in
   /// hierarchy order stays good while it does not move).
   static std::uint64_t orderChanges() { return order_changes_; }
+  /// Counts the changes of shape inside this root's tree (objects joining or leaving it, shown or
+  /// hidden; components added, removed, enabled or disabled): a cache of something worked out
+  /// from the tree's shape stays good while it does not move. Only a root object's count moves.
+  std::uint64_t treeChanges() const { return tree_changes_; }
+  /// Counts a change of shape in this object's tree (and in SceneChanges).
+  void NoteTreeChange();
 
   // ---- activation, tag, layer -----------------------------------------------------------------
   bool activeSelf() const { return active_self_; }
@@ -164,6 +170,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  std::uint64_t tree_changes_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroy_pending_ = false;

@@ -88,7 +88,7 @@ void Runtime::Activate(Component* c) {
   }
   if (c->enabled_ && !c->enable_called_ && go->activeInHierarchy() && !c->destroy_pending_) {
     c->enable_called_ = true;
-    SceneChanges::Note();
+    go->NoteTreeChange();
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
     if (!c->started_) pending_start_.push_back(c->handle());
   }
@@ -97,7 +97,8 @@ void Runtime::Activate(Component* c) {
 void Runtime::Deactivate(Component* c) {
   if (!c->enable_called_) return;
   c->enable_called_ = false;
-  SceneChanges::Note();
+  if (c->game_object_) c->game_object_->NoteTreeChange();
+  else SceneChanges::Note();
   Guarded(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
@@ -120,6 +121,8 @@ void Runtime::RequestDestroy(Object* object, double delay) {
     return;
   }
   SceneChanges::Note();  // what is marked for destruction stops counting as active
+  if (auto* go = dynamic_cast<GameObject*>(object)) go->NoteTreeChange();
+  else if (auto* c = dynamic_cast<Component*>(object); c && c->game_object_) c->game_object_->NoteTreeChange();
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     if (go->isTemplate()) {
       Log("Destroy: a resource template cannot be destroyed (" + go->name() + ")");
@@ -152,6 +155,7 @@ void Runtime::DestroyComponentNow(Component* c) {
   auto& list = go->components_;
   auto own = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
   if (own != list.end()) list.erase(own);
+  go->NoteTreeChange();
 }
 
 void Runtime::DestroyNow(GameObject* go) {

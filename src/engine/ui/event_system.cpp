@@ -256,7 +256,7 @@ void EventSystem::QueueScrollWheel(Vec2 screen, float notches) { wheel_.push_bac
 // ---- frame -------------------------------------------------------------------------------------
 
 void EventSystem::RebuildLayouts() {
-  for (Canvas* c : SortedCanvases()) UiLayout::Rebuild(c->gameObject());
+  for (Canvas* c : SortedCanvases()) UiLayout::RebuildIfChanged(c);
 }
 
 void EventSystem::FrameUpdate(Runtime& runtime) {
