@@ -256,7 +256,12 @@ void EventSystem::QueueScrollWheel(Vec2 screen, float notches) { wheel_.push_bac
 // ---- frame -------------------------------------------------------------------------------------
 
 void EventSystem::RebuildLayouts() {
-  for (Canvas* c : SortedCanvases()) UiLayout::RebuildIfChanged(c);
+  for (Canvas* c : SortedCanvases()) {
+    if (layoutEveryTime)
+      UiLayout::Rebuild(c->gameObject());
+    else
+      UiLayout::RebuildIfChanged(c);
+  }
 }
 
 void EventSystem::FrameUpdate(Runtime& runtime) {

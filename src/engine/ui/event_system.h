@@ -46,6 +46,9 @@ class EventSystem {
   std::function<UiSpriteInfo(const std::string&)> spriteInfo;
   /// How far a press moves before it becomes a drag, in canvas units of the reference screen.
   float dragThreshold = 10;
+  /// Lay every canvas out whole at every layout, whatever changed (the interface does the same
+  /// only when something changed; this is what that must always match).
+  bool layoutEveryTime = false;
 
   Vec2 MeasureText(std::string_view utf8, float font_size, bool bold, float wrap_width) const;
   UiSpriteInfo LookupSprite(const std::string& sprite) const;
