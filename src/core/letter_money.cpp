@@ -52,19 +52,22 @@ void Normalize(Wide& digits) {
   // A carry out of the last suffix is dropped.
 }
 
-/// The split of a float amount; the last one asked on this thread is kept (the game pays and
-/// checks the same few amounts over and over).
+/// The split of a float amount. The game pays and checks the same few hundred amounts over and
+/// over (lap revenues, the shop's prices), so the splits asked on this thread are kept in a
+/// small table by the amount's bits.
 std::optional<ThousandthsSplit> SplitAmount(float amount) {
-  struct Last {
+  struct Entry {
     std::uint32_t bits = 0;
     bool known = false;
     std::optional<ThousandthsSplit> split;
   };
-  thread_local Last last;
+  constexpr std::size_t kEntries = 512;
+  thread_local Entry entries[kEntries];
   std::uint32_t bits;
   std::memcpy(&bits, &amount, sizeof bits);
-  if (!last.known || last.bits != bits) last = {bits, true, SplitThousandths(amount)};
-  return last.split;
+  Entry& e = entries[(bits * 2654435761u) >> 23];  // 9 bits of a multiplicative hash
+  if (!e.known || e.bits != bits) e = {bits, true, SplitThousandths(amount)};
+  return e.split;
 }
 
 /// What a merge-add puts where: amounts by position, sorted by position.
