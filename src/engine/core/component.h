@@ -43,8 +43,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A class that does not override Update (LateUpdate) is not called for it again: the empty
+  // default marks the component when the frame first calls it.
+  virtual void Update() { no_update_ = true; }
+  virtual void LateUpdate() { no_late_update_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -88,6 +90,8 @@ class Component : public Object {
   bool started_ = false;
   bool enable_called_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroy_pending_ = false;
+  bool no_update_ = false;       // its class has no Update of its own
+  bool no_late_update_ = false;  // nor a LateUpdate
   std::uint32_t type_index_ = 0;
 };
 

@@ -12,7 +12,6 @@
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
 std::unique_ptr<Runtime> g_fallback;
 
 /// Runs one lifecycle call; an exception ends only that call, with a log line naming the script.
@@ -47,16 +46,17 @@ Runtime::~Runtime() {
   MakeCurrent(nullptr);
 }
 
-Runtime& Runtime::Current() {
-  if (g_current) return *g_current;
+Runtime& Runtime::CurrentOrFallback() {
+  if (current_) return *current_;
   if (!g_fallback) g_fallback = std::make_unique<Runtime>();
   MakeCurrent(g_fallback.get());
   return *g_fallback;
 }
 
 Runtime* Runtime::MakeCurrent(Runtime* runtime) {
-  Runtime* old = g_current;
-  g_current = runtime;
+  Runtime* old = current_;
+  current_ = runtime;
+  detail::current_registry = runtime ? &runtime->objects_ : nullptr;
   return old;
 }
 
@@ -73,7 +73,21 @@ Runtime::ConstructionScope::~ConstructionScope() {
   }
 }
 
-void Runtime::RegisterComponent(Component* component) { components_.push_back(component); }
+void Runtime::RegisterComponent(Component* component) {
+  components_.push_back(component);
+  updatables_.push_back(component);
+  late_updatables_.push_back(component);
+}
+
+void Runtime::RefreshUpdateLists() {
+  updatables_.clear();
+  late_updatables_.clear();
+  for (Component* c : components_) {
+    if (!c) continue;
+    if (!c->no_update_) updatables_.push_back(c);
+    if (!c->no_late_update_) late_updatables_.push_back(c);
+  }
+}
 
 void Runtime::Activate(Component* c) {
   if (construction_depth_ > 0) {
@@ -217,7 +231,10 @@ void Runtime::FlushDestroys() {
         DestroyComponentNow(static_cast<Component*>(o));
     }
   }
-  if (removed) components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  if (removed) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    RefreshUpdateLists();
+  }
 }
 
 // ---- scenes ----------------------------------------------------------------------------------
@@ -246,6 +263,7 @@ void Runtime::LoadNow(const std::string& name) {
     auto& roots = scenes_.active_->roots_;
     while (!roots.empty()) DestroyNow(roots.back().get());
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    RefreshUpdateLists();
   }
   scenes_.active_ = std::make_unique<Scene>(name, Scene::Kind::Regular);
   scenes_.building_ = scenes_.active_.get();
@@ -311,17 +329,27 @@ void Runtime::RunFrame(double real_seconds) {
   dispatcher_.Drain();
   RunStarts();
 
-  std::size_t count = components_.size();  // components made during Update start next frame
+  // Components made during Update start next frame. A component is destroyed only at the end
+  // of the frame, so the lists hold no dangling entry here.
+  bool marked = false;
+  std::size_t count = updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
+    Component* c = updatables_[i];
+    if (!c->no_update_ && c->started_ && c->isActiveAndEnabled()) {
+      Guarded(c, "Update", [&] { c->Update(); });
+      marked |= c->no_update_;
+    }
   }
   scheduler_.RunWaiting(time_.frameCount, time_.time, time_.unscaledTime);
-  count = components_.size();
+  count = late_updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+    Component* c = late_updatables_[i];
+    if (!c->no_late_update_ && c->started_ && c->isActiveAndEnabled()) {
+      Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+      marked |= c->no_late_update_;
+    }
   }
+  if (marked) RefreshUpdateLists();
   for (std::size_t i = 0; i < systems_.size(); ++i)
     if (systems_[i].phase == FramePhase::Systems) systems_[i].run(*this);
   for (std::size_t i = 0; i < systems_.size(); ++i)

@@ -111,6 +111,24 @@ void EventSystem::Unregister(ScrollRect* scroll) {
 }
 
 std::vector<Canvas*> EventSystem::SortedCanvases() const {
+  // The same scenes and sort orders give the same order.
+  bool same = sorted_.valid && sorted_.scene_changes == SceneChanges::count() &&
+              sorted_.orders.size() == canvases_.size();
+  for (std::size_t i = 0; same && i < canvases_.size(); ++i) {
+    const Canvas* c = canvases_[i].get();
+    same = c && c->sortingOrder == sorted_.orders[i];
+  }
+  if (same) return sorted_.canvases;
+  std::vector<Canvas*> out = SortCanvases();
+  sorted_.valid = true;
+  sorted_.scene_changes = SceneChanges::count();
+  sorted_.orders.clear();
+  for (auto& ref : canvases_) sorted_.orders.push_back(ref ? ref->sortingOrder : 0);
+  sorted_.canvases = out;
+  return out;
+}
+
+std::vector<Canvas*> EventSystem::SortCanvases() const {
   struct Entry {
     Canvas* canvas;
     std::vector<std::size_t> key;

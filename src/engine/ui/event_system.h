@@ -100,7 +100,16 @@ class EventSystem {
   Selectable* HandlerOf(Graphic* hit) const;
   ScrollRect* ScrollOf(Graphic* hit) const;
 
+  std::vector<Canvas*> SortCanvases() const;
   std::vector<Ref<Canvas>> canvases_;
+  // The last painting order and what it was worked out from.
+  struct SortedCache {
+    bool valid = false;
+    std::uint64_t scene_changes = 0;
+    std::vector<int> orders;  // of canvases_, in its order
+    std::vector<Canvas*> canvases;
+  };
+  mutable SortedCache sorted_;
   std::vector<Ref<ScrollRect>> scrolls_;
   std::vector<Press> presses_;
   struct WheelTurn {

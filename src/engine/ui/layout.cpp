@@ -183,7 +183,20 @@ CanvasLayoutRecord& CanvasLayoutSlot::get() {
 
 namespace {
 
-bool SameBits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+/// The same bits (whole 32-bit words: floats and their neighbours); written out so that it
+/// compiles to a few compares.
+inline bool SameBits(const void* a, const void* b, std::size_t n) {
+  const auto* pa = static_cast<const unsigned char*>(a);
+  const auto* pb = static_cast<const unsigned char*>(b);
+  std::uint32_t diff = 0;
+  for (std::size_t i = 0; i + 4 <= n; i += 4) {
+    std::uint32_t x, y;
+    std::memcpy(&x, pa + i, 4);
+    std::memcpy(&y, pb + i, 4);
+    diff |= x ^ y;
+  }
+  return diff == 0;
+}
 
 bool SameRectSettings(const RectTransform& rt, const WatchedRect& w) {
   return SameBits(&rt.anchorMin, &w.anchor_min, sizeof(Vec2)) && SameBits(&rt.anchorMax, &w.anchor_max, sizeof(Vec2)) &&
