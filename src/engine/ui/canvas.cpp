@@ -146,15 +146,23 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
 }
 
 void RectTransform::SyncChain() {
-  std::vector<RectTransform*> chain;
+  // The chain from the top down (a short one in place, a deep one in a vector).
+  constexpr std::size_t kDeep = 32;
+  RectTransform* shallow[kDeep];
+  std::vector<RectTransform*> deep;
+  std::size_t n = 0;
   for (GameObject* g = gameObject(); g; g = g->parent()) {
     auto* rt = g->GetComponent<RectTransform>();
     if (!rt) break;
-    chain.push_back(rt);
+    if (n == kDeep) deep.assign(shallow, shallow + kDeep);
+    if (n >= kDeep) deep.push_back(rt);
+    else shallow[n] = rt;
+    ++n;
   }
-  std::reverse(chain.begin(), chain.end());
+  RectTransform** chain = n > kDeep ? deep.data() : shallow;
+  std::reverse(chain, chain + n);
   Vec2 size, pivot_of_parent;
-  for (std::size_t i = 0; i < chain.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     RectTransform* rt = chain[i];
     if (i == 0) {
       if (Canvas* c = RootCanvasOn(rt->gameObject())) {
