@@ -30,6 +30,7 @@
 #include "engine/platform/secure_prefs.h"
 #include "engine/render/frame_builder.h"
 #include "scenes/scenes.h"
+#include "counted_region.h"
 
 extern char** environ;
 
@@ -262,7 +263,10 @@ void BM_FullBoardFrame(benchmark::State& state) {
     state.SkipWithError("the full board did not start");
     return;
   }
-  for (auto _ : state) board.Frame();
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) board.Frame();
+  }
   state.counters["running"] = static_cast<double>(kRunning);
 }
 BENCHMARK(BM_FullBoardFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
@@ -274,7 +278,10 @@ void BM_FullBoardDraw(benchmark::State& state) {
     state.SkipWithError("the full board did not start");
     return;
   }
-  for (auto _ : state) board.Draw();
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) board.Draw();
+  }
 }
 BENCHMARK(BM_FullBoardDraw)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
