@@ -22,6 +22,7 @@ struct Options {
   double after = 3;
   bool software = false;                    // window run: SDL's software renderer
   bool first_frame = false;                 // window run: quit after the game scene's first frame
+  int frame_times = 0;                      // window run: print the first N frames' times
 };
 
 /// Parses `args` (without the program name). On a mistake returns nullopt and sets `error`.

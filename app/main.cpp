@@ -15,6 +15,7 @@
 #ifdef TW_HAVE_GAME
 #include "game_host.h"
 #include "scenes/scenes.h"
+#include "ui/sound_library.h"
 #endif
 #ifdef TW_HAVE_SDL
 #include "engine/backend/sdl/screenshot.h"
@@ -150,7 +151,12 @@ int main(int argc, char** argv) {
   }
 
 #ifdef TW_HAVE_SDL
-  engine::sdl::BeginSdlMixer();  // the device opens while the game starts
+#ifdef TW_HAVE_GAME
+  // The device opens while the game starts, at the music's own rate.
+  engine::sdl::BeginSdlMixer(game::kMusicSampleRate);
+#else
+  engine::sdl::BeginSdlMixer();
+#endif
   runtime.log().EchoToStderr(true);
   engine::sdl::WindowOptions window;
   window.screenshot = options->screenshot;
@@ -158,6 +164,10 @@ int main(int argc, char** argv) {
   window.offscreen = offscreen;
   window.software = options->software;
   if (options->first_frame) window.quit_after_first_frame_of = "GameScene";
+  window.report_frame_times = options->frame_times;
+#ifdef TW_HAVE_GAME
+  window.unpaced_scene = "Loading";  // the loading screen hands over to the game at once
+#endif
   window.started = started;
   if (options->screen) {
     window.width = options->screen->first;

@@ -1,5 +1,6 @@
 // The board and the track in a started game scene (headless, the shipped assets):
-//  - FullBoardFrame: one frame of a full board: fourteen motos on their slots, a box falling
+//  - FullBoardLogicFrame: the game's step alone (nothing drawn; bench_window_bench draws the
+//    full board) for one frame of a full board: fourteen motos on their slots, a box falling
 //    onto the fifteenth, and one moto being dragged about (the slot highlights of the press,
 //    the drag's bin test every frame). The box is lifted back up, outside the timing, before it
 //    lands, so every timed frame has it in the air.
@@ -127,7 +128,7 @@ int RunningCopies() {
   return running;
 }
 
-void BM_FullBoardFrame(benchmark::State& state) {
+void BM_FullBoardLogicFrame(benchmark::State& state) {
   StartedGame game(SlotRecord(15, 14));
   if (!game.manager || !game.board) {
     state.SkipWithError("the game scene did not start");
@@ -167,7 +168,7 @@ void BM_FullBoardFrame(benchmark::State& state) {
   if (!dragged || (dragged->position() - grabbed).xy().Length() < 0.05f) state.SkipWithError("the moto was not dragged");
   if (box->position().y <= game::Inventory::SlotPos(15).at("slot_y")) state.SkipWithError("the box landed");
 }
-BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullBoardLogicFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_TenRunningFrame(benchmark::State& state) {
   StartedGame game(SlotRecord(15, 12));
