@@ -127,8 +127,8 @@ struct WatchedRect {
   // As the pass left them (anchorMin, anchorMax, pivot and sizeDelta lie together in the class).
   Vec2 anchor_min, anchor_max, pivot, size_delta;
   Vec3 local;
+  Vec2 anchored;  // anchored_ and last_local_ lie together in the class too
   Vec3 last_local;
-  Vec2 anchored;
   // The frame the pass synced it against.
   Vec2 parent_size, parent_pivot;
   bool placed_by_group;  // its parent's layout group sets its anchors, size and position (or it is
@@ -199,8 +199,8 @@ inline bool SameBits(const void* a, const void* b, std::size_t n) {
 }
 
 bool SameRectSettings(const RectTransform& rt, const WatchedRect& w) {
-  return SameBits(&rt.anchorMin, &w.anchor_min, sizeof(Vec2)) && SameBits(&rt.anchorMax, &w.anchor_max, sizeof(Vec2)) &&
-         SameBits(&rt.pivot, &w.pivot, sizeof(Vec2)) && SameBits(&rt.sizeDelta, &w.size_delta, sizeof(Vec2));
+  return SameBits(&rt.anchorMin, &w.anchor_min, sizeof(Vec2)) & SameBits(&rt.anchorMax, &w.anchor_max, sizeof(Vec2)) &
+         SameBits(&rt.pivot, &w.pivot, sizeof(Vec2)) & SameBits(&rt.sizeDelta, &w.size_delta, sizeof(Vec2));
 }
 
 bool SameGroup(const WatchedGroup& w) {
@@ -246,8 +246,8 @@ class UiLayoutRecorder {
   static bool Moved(const WatchedRect& w) {
     const RectTransform& rt = *w.rt;
     const Vec3 local = rt.gameObject()->localPosition();
-    return !SameBits(&local, &w.local, sizeof(Vec3)) || !SameBits(&rt.last_local_, &w.last_local, sizeof(Vec3)) ||
-           !SameBits(&rt.anchored_, &w.anchored, sizeof(Vec2));
+    return !(SameBits(&local, &w.local, sizeof(Vec3)) & SameBits(&rt.anchored_, &w.anchored, sizeof(Vec2)) &
+             SameBits(&rt.last_local_, &w.last_local, sizeof(Vec3)));
   }
   static bool SameAsLeft(const WatchedRect& w) { return SameRectSettings(*w.rt, w) && !Moved(w); }
 };
