@@ -46,7 +46,13 @@ namespace {
 constexpr std::size_t kMinBackdrop = 2;
 /// A picture joins the backdrop once it has stood still this many frames (what only pauses
 /// for a moment, or stands beside something moving, would have it rebuilt every few frames).
-constexpr std::uint32_t kRestFrames = 10;
+constexpr std::int32_t kRestFrames = 10;
+/// A still picture that something moving came to touch waits this many frames more before it
+/// joins again (what stands beside a track would otherwise have the backdrop rebuilt each time
+/// a moto passes it).
+constexpr std::int32_t kTouchedWait = 240;
+/// More pictures come to rest: rebuilt once this many more could join.
+constexpr std::size_t kGrowth = 4;
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 /// Screen box (bottom-left origin) that holds every pixel a command can touch, with a margin
@@ -142,13 +148,13 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
   std::unordered_multimap<std::size_t, std::size_t> last;
   last.reserve(previous_.size());
   for (std::size_t i = 0; i < previous_.size(); ++i) last.emplace(HashOf(previous_[i]), i);
-  std::vector<std::uint32_t> rest(n, 0);
+  std::vector<std::int32_t> rest(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const DrawCommand& cmd = list.commands[i];
     auto [from, to] = last.equal_range(HashOf(cmd));
     for (auto it = from; it != to; ++it)
       if (previous_[it->second] == cmd) {
-        rest[i] = std::min<std::uint32_t>(previous_rest_[it->second], kRestFrames) + 1;
+        rest[i] = std::min<std::int32_t>(previous_rest_[it->second], kRestFrames) + 1;
         break;
       }
   }
@@ -164,13 +170,18 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
   if (usable) {
     std::size_t k = 0;
     std::vector<Box> painted_over;  // commands outside the backdrop so far
-    for (std::size_t i = 0; i < n && usable; ++i) {
+    std::vector<Box> moving;        // those of them that changed this frame
+    for (std::size_t i = 0; i < n; ++i) {
       if (k < backdrop_of_.size() && list.commands[i] == backdrop_of_[k]) {
         in_backdrop[i] = true;
         ++k;
-        usable = !TouchesAny(boxes[i], painted_over);
+        if (TouchesAny(boxes[i], painted_over)) {
+          usable = false;
+          if (TouchesAny(boxes[i], moving)) rest[i] = -kTouchedWait;
+        }
       } else {
         painted_over.push_back(boxes[i]);
+        if (rest[i] == 0) moving.push_back(boxes[i]);
       }
     }
     usable = usable && k == backdrop_of_.size();
@@ -181,16 +192,20 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
   std::size_t candidate_count = 0;
   {
     std::vector<Box> painted_over;
+    std::vector<Box> moving;
     for (std::size_t i = 0; i < n; ++i) {
-      if (rest[i] >= kRestFrames && !TouchesAny(boxes[i], painted_over)) {
+      const bool touched = TouchesAny(boxes[i], painted_over);
+      if (touched && rest[i] > 0 && TouchesAny(boxes[i], moving)) rest[i] = -kTouchedWait;
+      if (rest[i] >= kRestFrames && !touched) {
         candidates[i] = true;
         ++candidate_count;
       } else {
         painted_over.push_back(boxes[i]);
+        if (rest[i] == 0) moving.push_back(boxes[i]);
       }
     }
   }
-  if ((!usable || candidate_count > backdrop_of_.size()) && candidate_count >= kMinBackdrop) {
+  if ((!usable || candidate_count >= backdrop_of_.size() + kGrowth) && candidate_count >= kMinBackdrop) {
     usable = BuildBackdrop(list, candidates, bg);
     in_backdrop = candidates;
   } else if (!usable) {

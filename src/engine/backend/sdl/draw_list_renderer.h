@@ -55,7 +55,7 @@ class DrawListRenderer {
   // painted in order. In software this saves blending several full-screen layers and a hundred
   // pictures every frame.
   std::vector<DrawCommand> previous_;         // last frame's commands
-  std::vector<std::uint32_t> previous_rest_;  // and the frames each had stood still then
+  std::vector<std::int32_t> previous_rest_;  // and the frames each had stood still then (below 0: waits)
   std::vector<DrawCommand> backdrop_of_;      // what the backdrop texture holds, in painting order
   SDL_Texture* backdrop_ = nullptr;
   int backdrop_w_ = 0, backdrop_h_ = 0;
