@@ -55,6 +55,8 @@ Usage: trundlewick [options]
                          game.log in the data folder)
   --first-frame          window run: quit right after the first drawn frame of the game scene
                          and print how long that took from the start (offscreen without a display)
+  --frame-times N        window run: print how long each of the first N frames took (the game's
+                         step, painting and presenting, in milliseconds)
 )HELP";
 }
 
@@ -171,6 +173,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.ads_consent = v;
     } else if (a == "--first-frame") {
       o.first_frame = true;
+    } else if (a == "--frame-times") {
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(v, n) || n < 0) {
+        error = "--frame-times needs a whole number of frames, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.frame_times = n;
     } else if (a == "--after") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.after) || o.after < 0) {

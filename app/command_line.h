@@ -31,6 +31,7 @@ struct Options {
   std::optional<bool> ads_fill;
   std::optional<std::string> ads_video;     // watched | closed | failed | player
   std::optional<std::string> ads_consent;   // needed | not-needed | fail
+  int frame_times = 0;                      // window run: print the first N frames' times
 };
 
 /// Parses `args` (without the program name). On a mistake returns nullopt and sets `error`.

@@ -19,6 +19,7 @@
 #ifdef TW_HAVE_GAME
 #include "game_host.h"
 #include "scenes/scenes.h"
+#include "ui/sound_library.h"
 #endif
 #ifdef TW_HAVE_SDL
 #include "engine/backend/sdl/screenshot.h"
@@ -115,6 +116,10 @@ engine::sdl::WindowOptions WindowOptionsOf(const app::Options& options, bool off
   if (options.renderer == "software") window.renderer = engine::sdl::RendererChoice::kSoftware;
   window.fullscreen = options.fullscreen;
   if (options.first_frame) window.quit_after_first_frame_of = "GameScene";
+  window.report_frame_times = options.frame_times;
+#ifdef TW_HAVE_GAME
+  window.unpaced_scene = "Loading";  // the loading screen hands over to the game at once
+#endif
   if (options.screen) {
     window.width = options.screen->first;
     window.height = options.screen->second;
@@ -193,7 +198,12 @@ int main(int argc, char** argv) {
   }
 
 #ifdef TW_HAVE_SDL
-  engine::sdl::BeginSdlMixer();  // the device opens while the game starts
+#ifdef TW_HAVE_GAME
+  // The device opens while the game starts, at the music's own rate.
+  engine::sdl::BeginSdlMixer(game::kMusicSampleRate);
+#else
+  engine::sdl::BeginSdlMixer();
+#endif
   engine::sdl::WindowOptions window = WindowOptionsOf(*options, offscreen);
   window.started = started;
   engine::sdl::InstallTextMeasurer(runtime);
