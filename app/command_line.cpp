@@ -25,6 +25,8 @@ Usage: trundlewick [options]
                          non-zero on the first failed expectation
   --data-dir DIR         where the game keeps its saved game, log and simulated services
                          (default: $XDG_DATA_HOME/trundlewick, or ~/.local/share/trundlewick)
+  --assets-dir DIR       the game's data, language files and pictures (default: the assets folder
+                         beside the executable, else the repository's)
   --language NAME        the device's system language ("English", "German",
                          "Chinese (traditional)", ...)
   --installer PACKAGE    the package name of the store that installed the game ("none": none)
@@ -78,6 +80,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.frames = n;
     } else if (a == "--data-dir") {
       if (!value(o.data_dir)) return std::nullopt;
+    } else if (a == "--assets-dir") {
+      if (!value(o.assets_dir)) return std::nullopt;
     } else if (a == "--scenario") {
       if (!value(o.scenario)) return std::nullopt;
     } else if (a == "--language") {

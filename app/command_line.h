@@ -12,6 +12,7 @@ struct Options {
   bool headless = false;
   std::optional<long long> frames;          // headless: run this many frames, then quit
   std::string data_dir;                     // default: $XDG_DATA_HOME/trundlewick
+  std::string assets_dir;                   // default: the installed (or the repository's) assets
   std::string scenario;                     // headless: a scenario file or folder
   std::optional<std::string> language;      // the device's system language
   std::optional<std::string> installer;     // the installing package ("none": side-loaded)

@@ -13,7 +13,7 @@ namespace app {
 /// the repository's assets folder of this build.
 std::filesystem::path GameAssetsDir();
 
-/// The scenario host of the game.
-scenario::Host GameHost();
+/// The scenario host of the game, reading its data, language files and pictures from `assets_dir`.
+scenario::Host GameHost(std::filesystem::path assets_dir = GameAssetsDir());
 
 }  // namespace app

@@ -3,20 +3,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
+#include "start_failure.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/system_language.h"
 #include "scenario/scenario_runner.h"
 
 #ifdef TW_HAVE_GAME
+#include "core/save_notice.h"
 #include "game_host.h"
 #include "scenes/scenes.h"
 #endif
 #ifdef TW_HAVE_SDL
+#include "engine/backend/sdl/message_box.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/backend/sdl/text_renderer.h"
 #include "engine/backend/sdl/sdl_mixer.h"
@@ -50,7 +54,7 @@ bool SetUpDevice(engine::Runtime& runtime, const app::Options& options) {
 
 int RunScenario(const app::Options& options) {
 #ifdef TW_HAVE_GAME
-  scenario::Host host = app::GameHost();
+  scenario::Host host = app::GameHost(options.assets_dir.empty() ? app::GameAssetsDir() : std::filesystem::path(options.assets_dir));
 #ifdef TW_HAVE_SDL
   host.screenshot = [](engine::Runtime& runtime, const std::filesystem::path& png, std::string& error) {
     return engine::sdl::SaveScreenshot(runtime, png, error);
@@ -86,6 +90,41 @@ int SaveHeadlessScreenshot(engine::Runtime& runtime, const std::string& png) {
   std::cerr << "trundlewick: this build cannot draw, so it cannot save " << png << "\n";
   return 1;
 #endif
+}
+
+/// Starts the game. A game that cannot start (or a window run without fonts) says why on
+/// standard error and in the log, and in a message box when `box` (a window run on a display).
+bool StartTheGame(engine::Runtime& runtime, bool needs_fonts, bool box) {
+  std::string why;
+#ifdef TW_HAVE_SDL
+  if (needs_fonts) why = engine::sdl::WindowStartProblem();
+#else
+  (void)needs_fonts;
+#endif
+  bool started = false;
+  if (why.empty()) {
+#ifdef TW_HAVE_GAME
+    started = app::StartOrReport(runtime, [&] { game::StartProcess(runtime); }, why);
+#else
+    started = true;
+#endif
+  } else {
+    app::StartOrReport(runtime, [&] { throw std::runtime_error(why); }, why);
+  }
+#ifdef TW_HAVE_SDL
+  if (!started && box) engine::sdl::ShowErrorBox("Trundlewick could not start", why);
+#else
+  (void)box;
+#endif
+  return started;
+}
+
+/// The exit status of a run that ended with `status`: a failed last save makes a clean end fail.
+int WithSaveStatus(int status) {
+#ifdef TW_HAVE_GAME
+  if (status == 0 && game::LastSaveFailed()) return app::kExitLastSaveFailed;
+#endif
+  return status;
 }
 
 }  // namespace
@@ -124,16 +163,14 @@ int main(int argc, char** argv) {
   runtime.clock() = engine::WallClock::System();  // a real run lives on the real calendar
   if (!SetUpDevice(runtime, *options)) return 1;
 #ifdef TW_HAVE_GAME
-  runtime.device().assets_dir = app::GameAssetsDir();
+  runtime.device().assets_dir = options->assets_dir.empty() ? app::GameAssetsDir() : std::filesystem::path(options->assets_dir);
 #endif
 
   if (options->headless) {
 #ifdef TW_HAVE_SDL
     if (!options->screenshot.empty()) engine::sdl::InstallTextMeasurer(runtime);  // lay texts out as drawn
 #endif
-#ifdef TW_HAVE_GAME
-    game::StartProcess(runtime);
-#endif
+    if (!StartTheGame(runtime, !options->screenshot.empty(), false)) return app::kExitCannotStart;
     engine::HeadlessLoop loop(runtime);
     if (options->screenshot.empty()) {
       loop.RunFrames(static_cast<std::uint64_t>(options->frames.value_or(600)));
@@ -146,7 +183,7 @@ int main(int argc, char** argv) {
     if (!options->screenshot.empty()) status = SaveHeadlessScreenshot(runtime, options->screenshot);
     runtime.SendApplicationQuit();
     std::cout << "ran " << runtime.time().frameCount << " frames (" << runtime.time().unscaledTime << " s)\n";
-    return status;
+    return WithSaveStatus(status);
   }
 
 #ifdef TW_HAVE_SDL
@@ -164,13 +201,14 @@ int main(int argc, char** argv) {
     window.height = options->screen->second;
   }
   engine::sdl::InstallTextMeasurer(runtime);
-#ifdef TW_HAVE_GAME
-  game::StartProcess(runtime);
-#endif
+  if (!StartTheGame(runtime, true, !offscreen)) {
+    engine::sdl::CloseSdlMixer();
+    return app::kExitCannotStart;
+  }
   engine::sdl::InstallSdlMixer();
   int status = engine::sdl::RunWindow(runtime, window);
   engine::sdl::CloseSdlMixer();
-  return status;
+  return WithSaveStatus(status);
 #else
   (void)started;
   return 0;

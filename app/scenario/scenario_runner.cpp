@@ -436,6 +436,8 @@ class Session {
     process_->clock() = engine::WallClock::Simulated(world_.clock);
     process_->rng().Seed(world_.seed);
     host_.start(*process_, world_, data_dir_);
+    if (host_.start_failure)
+      if (std::optional<std::string> why = host_.start_failure(*process_)) return CommandError("boot: " + *why);
     // 60 simulated seconds at most for the scenes to come up.
     if (!Loop().RunUntil([&] { return host_.ready(*process_); }, 3600)) {
       if (process_->device().quit_requested) return CommandError("boot: the game ended before its game scene started");

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/number_text.h"
+#include "core/save_notice.h"
 #include "core/saved_records.h"
 #include "core/subsystem_hooks.h"
 #include "core/state/app_statics.h"
@@ -309,7 +310,9 @@ void SetPlayerPrefData(GameState& game) {
       joined += '#' + SetPrefsOthers(game);
       joined += '#' + SetPrefsServices();
       s.playerpref_data = std::move(joined);
-      engine::Log(s.prefs->Save() ? "PlayerPrefs saved to disk" : "PlayerPrefs could not be saved to disk");
+      const bool saved = s.prefs->Save();
+      engine::Log(saved ? "PlayerPrefs saved to disk" : "PlayerPrefs could not be saved to disk");
+      ReportSaveResult(*s.prefs, saved);
       if (services.services_run == 2) services.services_is_running = false;
       else Hooks().games().OpenSave(true);  // clears services_is_running when the cloud write ends
     }
