@@ -100,7 +100,8 @@ void ManagementApp::BeforeFirstSceneLoad(engine::Runtime& runtime) {
   const std::string password = s.build_config->GetString("secure_store.password");
   const std::string salt = s.build_config->GetString("secure_store.salt");
   s.prefs = std::make_unique<engine::SecurePrefs>(runtime.device().data_dir,
-                                                  std::string(engine::SecurePrefs::kDefaultFileName), password, salt);
+                                                  std::string(engine::SecurePrefs::kDefaultFileName), password, salt,
+                                                  engine::KeyDerivationLimits::Phone(), runtime.device().store_files);
   for (std::string_view key : kRecordKeys)
     if (!s.prefs->HasKey(key)) s.prefs->SetString(key, "");
   ReadPrefsServices(s.prefs->GetString("services"));
