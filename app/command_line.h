@@ -25,7 +25,14 @@ struct Options {
   bool first_frame = false;                 // window run: quit after the game scene's first frame
 };
 
-/// Parses `args` (without the program name). On a mistake returns nullopt and sets `error`.
+/// The longest runs the command line asks for: --frames up to a day of frames at 60 a second,
+/// --after up to an hour.
+constexpr long long kMaxFrames = 60LL * 86400;
+constexpr double kMaxAfterSeconds = 3600;
+
+/// Parses `args` (without the program name). On a mistake returns nullopt and sets `error`:
+/// also for a duration that is not finite or longer than those, and for a --screenshot into a
+/// folder that does not exist.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 /// The text of --help.
