@@ -154,6 +154,10 @@ bool LocalizationManager::FillTable(std::string_view json_text, std::string_view
     engine::Log(prefix + " -> Cannot read file: " + error);
     return false;
   }
+  if (data.items.empty()) {
+    engine::Log(prefix + " -> The file holds no texts");
+    return false;
+  }
   std::set<std::string> repeated;
   for (LocalizationItem& item : data.items) {
     auto [where, added] = localizedText.try_emplace(item.key, std::move(item.value));

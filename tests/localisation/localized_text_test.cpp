@@ -212,7 +212,7 @@ TEST(LocalizedTextInTheGame, WithoutAUsableEnglishFileTheGameDoesNotStartAndName
 // A language file that is missing or fails its check gives way to the English one: the labels
 // read English, never the missing-text string.
 TEST(LocalizedTextInTheGame, AnUnusableLanguageFileShowsTheEnglishTexts) {
-  const char* const broken[] = {"", "{\"items\": [{\"key\": \"count_screws\"", "{\"items\": 5}", nullptr};
+  const char* const broken[] = {"", "{\"items\": [{\"key\": \"count_screws\"", "{\"items\": 5}", "{\"items\": []}", nullptr};
   for (const char* content : broken) {
     SCOPED_TRACE(content ? content : "no file");
     TempDir data;
