@@ -817,6 +817,7 @@ TEST_F(SecurePrefsTest, KilledInTheMiddleOfSavesOpensWithTheOldOrTheNewContent) 
     ForgetLog();
     auto prefs = Open(folder);
     ASSERT_EQ(LogText(), "") << "after kill " << child;
+    ASSERT_TRUE(DamagedCopies(folder).empty()) << "after kill " << child;
     int found_child = -1, found_save = -1;
     if (prefs->HasKey("moto")) {
       ASSERT_EQ(prefs->source(), Source::kMain);
@@ -844,6 +845,9 @@ TEST_F(SecurePrefsTest, KilledInTheMiddleOfSavesOpensWithTheOldOrTheNewContent) 
   EXPECT_GE(kills_after_a_save, kKills / 4);
   RecordProperty("kills_after_a_save", kills_after_a_save);
   RecordProperty("unconfirmed_save_landed", unconfirmed_landed);
+  std::printf("%d kills, %d of them after a finished save (%d with the save in progress landed): every start read "
+              "the settings file, none lost a finished save\n",
+              kKills, kills_after_a_save, unconfirmed_landed);
 }
 
 }  // namespace
