@@ -96,7 +96,8 @@ bool Contains(const Bytes& haystack, std::string_view needle) {
 // The names of the files a folder keeps as damaged copies of the settings file, oldest first.
 std::vector<std::string> DamagedCopies(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
+  std::error_code ec;  // no folder yet: none
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
     if (name.rfind(std::string(kFile) + ".damaged-", 0) == 0) names.push_back(name);
   }
