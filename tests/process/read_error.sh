@@ -17,7 +17,8 @@ main=$(sha256sum < "$data/settings.dat")
 backup=$(sha256sum < "$data/settings.dat.bak")
 for start in 1 2; do
   set +e
-  strace -f -o /dev/null -e inject=openat:error=EACCES -P "$data/settings.dat" -P "$data/settings.dat.bak" \
+  # (The leak checker of an address-sanitizer build cannot run under strace.)
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -o /dev/null -e inject=openat:error=EACCES -P "$data/settings.dat" -P "$data/settings.dat.bak" \
     "$game" --headless --frames 120 --data-dir "$data" >/dev/null 2>"$work/err"
   status=$?
   set -e
