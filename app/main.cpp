@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,12 +14,10 @@
 #include "scenario/scenario_runner.h"
 
 #ifdef TW_HAVE_GAME
-#include "core/save_notice.h"
 #include "game_host.h"
 #include "scenes/scenes.h"
 #endif
 #ifdef TW_HAVE_SDL
-#include "engine/backend/sdl/message_box.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/backend/sdl/text_renderer.h"
 #include "engine/backend/sdl/sdl_mixer.h"
@@ -92,41 +89,6 @@ int SaveHeadlessScreenshot(engine::Runtime& runtime, const std::string& png) {
 #endif
 }
 
-/// Starts the game. A game that cannot start (or a window run without fonts) says why on
-/// standard error and in the log, and in a message box when `box` (a window run on a display).
-bool StartTheGame(engine::Runtime& runtime, bool needs_fonts, bool box) {
-  std::string why;
-#ifdef TW_HAVE_SDL
-  if (needs_fonts) why = engine::sdl::WindowStartProblem();
-#else
-  (void)needs_fonts;
-#endif
-  bool started = false;
-  if (why.empty()) {
-#ifdef TW_HAVE_GAME
-    started = app::StartOrReport(runtime, [&] { game::StartProcess(runtime); }, why);
-#else
-    started = true;
-#endif
-  } else {
-    app::StartOrReport(runtime, [&] { throw std::runtime_error(why); }, why);
-  }
-#ifdef TW_HAVE_SDL
-  if (!started && box) engine::sdl::ShowErrorBox("Trundlewick could not start", why);
-#else
-  (void)box;
-#endif
-  return started;
-}
-
-/// The exit status of a run that ended with `status`: a failed last save makes a clean end fail.
-int WithSaveStatus(int status) {
-#ifdef TW_HAVE_GAME
-  if (status == 0 && game::LastSaveFailed()) return app::kExitLastSaveFailed;
-#endif
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,7 +132,7 @@ int main(int argc, char** argv) {
 #ifdef TW_HAVE_SDL
     if (!options->screenshot.empty()) engine::sdl::InstallTextMeasurer(runtime);  // lay texts out as drawn
 #endif
-    if (!StartTheGame(runtime, !options->screenshot.empty(), false)) return app::kExitCannotStart;
+    if (!app::StartTheGame(runtime, !options->screenshot.empty(), false)) return app::kExitCannotStart;
     engine::HeadlessLoop loop(runtime);
     if (options->screenshot.empty()) {
       loop.RunFrames(static_cast<std::uint64_t>(options->frames.value_or(600)));
@@ -183,7 +145,7 @@ int main(int argc, char** argv) {
     if (!options->screenshot.empty()) status = SaveHeadlessScreenshot(runtime, options->screenshot);
     runtime.SendApplicationQuit();
     std::cout << "ran " << runtime.time().frameCount << " frames (" << runtime.time().unscaledTime << " s)\n";
-    return WithSaveStatus(status);
+    return app::WithSaveStatus(status);
   }
 
 #ifdef TW_HAVE_SDL
@@ -201,14 +163,14 @@ int main(int argc, char** argv) {
     window.height = options->screen->second;
   }
   engine::sdl::InstallTextMeasurer(runtime);
-  if (!StartTheGame(runtime, true, !offscreen)) {
+  if (!app::StartTheGame(runtime, true, !offscreen)) {
     engine::sdl::CloseSdlMixer();
     return app::kExitCannotStart;
   }
   engine::sdl::InstallSdlMixer();
   int status = engine::sdl::RunWindow(runtime, window);
   engine::sdl::CloseSdlMixer();
-  return WithSaveStatus(status);
+  return app::WithSaveStatus(status);
 #else
   (void)started;
   return 0;

@@ -24,4 +24,12 @@ constexpr int kExitLastSaveFailed = 3;
 /// returns false.
 bool StartOrReport(engine::Runtime& runtime, const std::function<void()>& start, std::string& message);
 
+/// Starts the game in `runtime` (a window run first checks that it has fonts to draw the texts
+/// with: `needs_fonts`). A game that cannot start says why as StartOrReport does, also in a
+/// message box when `box` (a window run on a display); false then.
+bool StartTheGame(engine::Runtime& runtime, bool needs_fonts, bool box);
+
+/// The exit status of a run that ended with `status`: a clean end whose last save failed is 3.
+int WithSaveStatus(int status);
+
 }  // namespace app
