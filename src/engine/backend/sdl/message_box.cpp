@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include "engine/backend/sdl/text_renderer.h"
+#include "engine/core/log.h"
 
 namespace engine::sdl {
 
 bool ShowErrorBox(const std::string& title, const std::string& message) {
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0) return true;
+  Log(std::string("no message box: ") + SDL_GetError());
+  return false;
 }
 
 std::string WindowStartProblem() {
