@@ -14,7 +14,10 @@
 #include "scenes/offer_panels.h"
 #include "scenes/progression_panels.h"
 #include "scenes/shop_scene.h"
+#include "ui/ui_builder.h"
+#include "localisation/localized_text.h"
 #include "ui/effects.h"
+#include "ui/timed_notice.h"
 
 namespace game {
 
@@ -28,6 +31,22 @@ engine::GameObject* AddHiddenPanel(engine::GameObject* canvas, std::string name)
   rect->sizeDelta = {0, 0};
   panel->SetActive(false);
   return panel;
+}
+
+/// The notice of a failed save: a plate near the top of the screen, above every panel, that lets
+/// taps through and hides itself a few seconds after it opens (core/save_notice.h).
+void BuildNotice() {
+  engine::GameObject* canvas = engine::CreateUiObject("Canvas_Notice", nullptr);
+  canvas->AddComponent<engine::Canvas>()->sortingOrder = 90;
+  engine::GameObject* panel = ui::Stretch("Panel_Notice", canvas);
+  panel->AddComponent<TimedNotice>();
+  engine::Image* plate = ui::Picture("Plate_Notice", panel, {{0.5f, 0.8f}, {0, 0}, {900, 150}}, "UI/hud_pill", true);
+  plate->raycastTarget = false;
+  plate->color = engine::Color::Hex(0x14233a, 0.92f);
+  engine::Text* text = ui::Label("Text_Notice", plate->gameObject(), {{0.5f, 0.5f}, {0, 0}, {840, 120}}, "", 38);
+  text->wrap = true;
+  Localize(text, "", std::string(LocalizedText::kOverwrite));
+  panel->SetActive(false);
 }
 
 }  // namespace
@@ -72,6 +91,8 @@ void BuildGameScene() {
 
   // The guide's dialogues and panels, over what they teach.
   BuildGuidePanels();
+  // The short notice of a failed save, over everything of the main screen.
+  BuildNotice();
 }
 
 }  // namespace game
