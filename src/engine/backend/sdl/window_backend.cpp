@@ -270,6 +270,7 @@ bool WindowRun::Start() {
   const WindowPlace place = OpeningPlace();
   if (!CreateRenderer(place)) {
     w_.Close();
+    SettleSdlMixer();
     SDL_Quit();
     return false;
   }
@@ -530,6 +531,7 @@ int WindowRun::Run() {
   SavePlace();
   SDL_StopTextInput();
   w_.Close();
+  SettleSdlMixer();
   SDL_Quit();
   return 0;
 }
