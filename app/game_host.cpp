@@ -10,6 +10,7 @@
 #include "engine/platform/build_config.h"
 #include "engine/platform/secure_prefs.h"
 #include "scenes/feedback_commands.h"
+#include "scenes/turbo_commands.h"
 #include "scenes/scenes.h"
 #include "services/simulated_services.h"
 
@@ -136,10 +137,11 @@ scenario::Host GameHost() {
     return prefs->GetString(key);
   };
 
-  // The game's developer commands (reward effects on their own).
+  // The game's developer commands (reward effects on their own, a turbo pickup).
   host.command = [](engine::Runtime& runtime, const std::vector<std::string>& words) {
     engine::Runtime::MakeCurrent(&runtime);
-    return game::RunFeedbackCommand(words);
+    if (auto done = game::RunFeedbackCommand(words)) return done;
+    return game::RunTurboCommand(words);
   };
 
   host.write_record = [](const fs::path& data_dir, const std::string& key, const std::string& value) {
