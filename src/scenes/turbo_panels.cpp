@@ -47,7 +47,7 @@ class OffLook final : public Component {
     const bool on = b->IsInteractable();
     if (auto* frame = b->gameObject()->GetComponent<Image>()) {
       if (!off_sprite.empty()) frame->sprite = on ? on_sprite : off_sprite;
-      else frame->color = on ? Color::White() : Color{0.72f, 0.72f, 0.72f, 1};
+      else frame->color = on ? Color::White() : Color{0.62f, 0.62f, 0.62f, 0.8f};
     }
     for (const auto& mark : marks)
       if (Graphic* g = mark.get()) g->color.a = on ? 1.0f : 0.45f;
@@ -100,24 +100,24 @@ void BuildTurboPanelObjects(GameObject* canvas, Turbo& turbo) {
   Image* bolt = ui::Picture("Image_Turbo_Icon", panel, {kCentre, {0, 320}, {210, 210}}, "Icons/turbo");
   bolt->raycastTarget = false;
   ui::Animate(bolt->gameObject(), ui::Shared(AnimationClip::ScalePulse(0.9f, 1.08f), WrapMode::Loop));
-  Localize(ui::FaceText("Text_Turbo_Text", panel, {kCentre, {0, 140}, {740, 120}}, 40), "turbo_text");
+  Localize(ui::FaceText("Text_Turbo_Text", panel, {kCentre, {0, 158}, {740, 130}}, 40), "turbo_text");
 
   // The time chosen between minus and plus.
-  Localize(InkLabel("Text_Turbo_Time_Caption", panel, {kCentre, {0, 40}, {600, 56}}, 38, kSoftInk), "turbo_time");
-  Button* minus = RoundIconButton("Button_Turbo_Remove", panel, {-290, -70}, "Icons/minus");
-  Button* plus = RoundIconButton("Button_Turbo_Add", panel, {290, -70}, "Icons/plus");
-  Image* field = ui::Picture("Image_Turbo_Time_Field", panel, {kCentre, {0, -70}, {360, 140}}, "UI/input_field", true);
+  Localize(InkLabel("Text_Turbo_Time_Caption", panel, {kCentre, {0, 28}, {600, 56}}, 38, kSoftInk), "turbo_time");
+  Button* minus = RoundIconButton("Button_Turbo_Remove", panel, {-290, -85}, "Icons/minus");
+  Button* plus = RoundIconButton("Button_Turbo_Add", panel, {290, -85}, "Icons/plus");
+  Image* field = ui::Picture("Image_Turbo_Time_Field", panel, {kCentre, {0, -85}, {360, 140}}, "UI/input_field", true);
   field->preserveAspect = false;
   field->raycastTarget = false;
   Text* time = InkLabel("Text_Turbo_Time", field->gameObject(), {kCentre, {0, 2}, {320, 110}}, 76);
   time->SetText("0:00");
 
   // What it costs.
-  Localize(InkLabel("Text_Turbo_Screws_Caption", panel, {kCentre, {-30, -215}, {420, 60}, {1, 0.5f}}, 40, kSoftInk,
+  Localize(InkLabel("Text_Turbo_Screws_Caption", panel, {kCentre, {-30, -228}, {420, 60}, {1, 0.5f}}, 40, kSoftInk,
                     TextAlign::Right),
            "turbo_screws");
-  ui::Picture("Image_Turbo_Screw", panel, {kCentre, {30, -215}, {76, 76}}, "Icons/screw")->raycastTarget = false;
-  Text* screws = InkLabel("Text_Turbo_Screws", panel, {kCentre, {80, -215}, {200, 76}, {0, 0.5f}}, 62, kInk, TextAlign::Left);
+  ui::Picture("Image_Turbo_Screw", panel, {kCentre, {30, -228}, {76, 76}}, "Icons/screw")->raycastTarget = false;
+  Text* screws = InkLabel("Text_Turbo_Screws", panel, {kCentre, {80, -228}, {200, 76}, {0, 0.5f}}, 62, kInk, TextAlign::Left);
   screws->SetText("0");
 
   Button* confirm = ui::ImageButton("Button_Turbo_Confirm", panel, {kCentre, {0, -400}, {500, 150}}, "UI/button_primary", true);
