@@ -128,6 +128,7 @@ void Turbo::Refresh() {
   SetInteractable(buttonClose, true);
   ShowHand(pointerHandAdd, false);
   ShowHand(pointerHandConfirm, false);
+  if (engine::GameObject* hint = hint_screws.get()) hint->SetActive(screws < s.amount);
 
   // The lesson leads through one step and the confirm, the close button held back meanwhile. A
   // player who cannot pay a step yet is not held in a panel they cannot finish.

@@ -56,6 +56,7 @@ class Turbo final : public engine::Component {
   engine::Ref<engine::GameObject> canvas_dialogue;                  // "Canvas_DIALOGUE"
   engine::Ref<engine::GameObject> panel_dialogue_turbo;             // "Panel_Dialogue_Turbo"
   engine::Ref<engine::GameObject> panel;                            // "Panel_Turbo"
+  engine::Ref<engine::GameObject> hint_screws;  // shown while not even one step can be paid
 
   // ---- state ----
   engine::Color original_color = engine::Color::White();  // the button picture's colour with no turbo

@@ -68,6 +68,13 @@ Text* InkLabel(const std::string& name, GameObject* parent, const Place& place, 
   return ui::Label(name, parent, place, "", size, align, color, false);
 }
 
+/// A card text that shrinks (down to 28) when a language's words need more lines than its box holds.
+void FitLongTexts(Text* text, int size) {
+  text->bestFit = true;
+  text->minSize = 28;
+  text->maxSize = size;
+}
+
 /// Rays turning slowly behind a picture, with a glow.
 void Shine(GameObject* panel, const std::string& prefix, Vec2 at, float size, Color tint) {
   Image* rays = ui::Picture("Image_" + prefix + "_Rays", panel, {kCentre, at, {size, size}}, "UI/rays");
@@ -100,7 +107,9 @@ void BuildTurboPanelObjects(GameObject* canvas, Turbo& turbo) {
   Image* bolt = ui::Picture("Image_Turbo_Icon", panel, {kCentre, {0, 320}, {210, 210}}, "Icons/turbo");
   bolt->raycastTarget = false;
   ui::Animate(bolt->gameObject(), ui::Shared(AnimationClip::ScalePulse(0.9f, 1.08f), WrapMode::Loop));
-  Localize(ui::FaceText("Text_Turbo_Text", panel, {kCentre, {0, 158}, {740, 130}}, 40), "turbo_text");
+  Text* text = ui::FaceText("Text_Turbo_Text", panel, {kCentre, {0, 158}, {740, 130}}, 40);
+  FitLongTexts(text, 40);
+  Localize(text, "turbo_text");
 
   // The time chosen between minus and plus.
   Localize(InkLabel("Text_Turbo_Time_Caption", panel, {kCentre, {0, 28}, {600, 56}}, 38, kSoftInk), "turbo_time");
@@ -119,6 +128,11 @@ void BuildTurboPanelObjects(GameObject* canvas, Turbo& turbo) {
   ui::Picture("Image_Turbo_Screw", panel, {kCentre, {30, -228}, {76, 76}}, "Icons/screw")->raycastTarget = false;
   Text* screws = InkLabel("Text_Turbo_Screws", panel, {kCentre, {80, -228}, {200, 76}, {0, 0.5f}}, 62, kInk, TextAlign::Left);
   screws->SetText("0");
+
+  Text* hint = InkLabel("Text_Turbo_NeedScrews", panel, {kCentre, {0, -298}, {740, 48}}, 32, Color::Hex(0xc0392b));
+  Localize(hint, "turbo_need_screws");
+  hint->gameObject()->SetActive(false);
+  turbo.hint_screws = hint->gameObject();
 
   Button* confirm = ui::ImageButton("Button_Turbo_Confirm", panel, {kCentre, {0, -400}, {500, 150}}, "UI/button_primary", true);
   Text* start = ui::Label("Text_Turbo_Confirm", confirm->gameObject(), {kCentre, {0, 6}, {440, 90}}, "", 52);
@@ -170,17 +184,19 @@ void BuildBonificationObjects(GameObject* canvas) {
   ui::Veil(panel, "Image_Bonification_Veil");
   ui::Card(panel, "Bonification", {0, -20}, {880, 1080}, "bonification_title");
 
-  Shine(panel, "Bonification", {0, 320}, 560, Color{1, 0.93f, 0.6f, 0.55f});
-  Image* coin = ui::Picture("Image_Bonification_Coin", panel, {kCentre, {0, 320}, {220, 220}}, "Icons/money");
+  Shine(panel, "Bonification", {0, 338}, 520, Color{1, 0.93f, 0.6f, 0.55f});
+  Image* coin = ui::Picture("Image_Bonification_Coin", panel, {kCentre, {0, 338}, {190, 190}}, "Icons/money");
   coin->raycastTarget = false;
   ui::Animate(coin->gameObject(), ui::Shared(AnimationClip::ScalePulse(1.4f, 1.06f), WrapMode::Loop));
-  Localize(ui::FaceText("Text_Bonification_Text", panel, {kCentre, {0, 150}, {740, 110}}, 42), "bonification_text");
-  Text* sum = ui::Label("Text_Bonification_Money", panel, {kCentre, {0, 40}, {740, 116}}, "0", 96, TextAlign::Center, kYellow);
+  Text* text = ui::FaceText("Text_Bonification_Text", panel, {kCentre, {0, 178}, {740, 120}}, 42);
+  FitLongTexts(text, 42);
+  Localize(text, "bonification_text");
+  Text* sum = ui::Label("Text_Bonification_Money", panel, {kCentre, {0, 44}, {740, 104}}, "0", 90, TextAlign::Center, kYellow);
   sum->bestFit = true;
   sum->minSize = 48;
-  sum->maxSize = 96;
+  sum->maxSize = 90;
   bonification->displayMoney = sum;
-  Text* away = InkLabel("Text_Bonification_Minutes", panel, {kCentre, {0, -48}, {600, 52}}, 36, kSoftInk);
+  Text* away = InkLabel("Text_Bonification_Minutes", panel, {kCentre, {0, -40}, {600, 50}}, 36, kSoftInk);
   Localize(away, "count_minutes", std::string(LocalizedText::kNumber), 0);
   bonification->displayMinutes = away;
 
