@@ -11,6 +11,7 @@
 #include "engine/platform/secure_prefs.h"
 #include "start_failure.h"
 #include "scenes/feedback_commands.h"
+#include "scenes/turbo_commands.h"
 #include "scenes/scenes.h"
 #include "services/simulated_services.h"
 
@@ -139,10 +140,11 @@ scenario::Host GameHost(fs::path assets_dir) {
     return prefs->GetString(key);
   };
 
-  // The game's developer commands (reward effects on their own).
+  // The game's developer commands (reward effects on their own, a turbo pickup).
   host.command = [](engine::Runtime& runtime, const std::vector<std::string>& words) {
     engine::Runtime::MakeCurrent(&runtime);
-    return game::RunFeedbackCommand(words);
+    if (auto done = game::RunFeedbackCommand(words)) return done;
+    return game::RunTurboCommand(words);
   };
 
   host.write_record = [assets_dir](const fs::path& data_dir, const std::string& key, const std::string& value) {

@@ -14,6 +14,7 @@
 #include "scenes/offer_panels.h"
 #include "scenes/progression_panels.h"
 #include "scenes/shop_scene.h"
+#include "scenes/turbo_panels.h"
 #include "ui/ui_builder.h"
 #include "localisation/localized_text.h"
 #include "ui/effects.h"
@@ -77,7 +78,7 @@ void BuildGameScene() {
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 10;
 
   // Panels the scene start opens.
-  AddHiddenPanel(canvas, "Panel_Bonification");
+  BuildBonificationPanel(canvas);
   AddHiddenPanel(canvas, "Panel_Connection");
   AddHiddenPanel(canvas, "Panel_Animated");
   // The shop and the wheels exchange, with the main screen's buttons that open them.
@@ -86,6 +87,8 @@ void BuildGameScene() {
   BuildProgressionPanels(canvas);
   // The money box and the video offer.
   BuildOfferPanels(canvas);
+  // The turbo panel, with the turbo button's script.
+  BuildTurboPanel(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
 

@@ -17,6 +17,7 @@
 #include "scenes/install_subsystems.h"
 #include "scenes/loading_scene.h"
 #include "scenes/shop_scene.h"
+#include "scenes/turbo_panels.h"
 #include "ui/sound_library.h"
 
 namespace game {
@@ -44,6 +45,7 @@ void RegisterScenes(engine::Runtime& runtime) {
   RegisterBoardTemplates(runtime);  // loads motos.json: a damaged file stops the start here
   RegisterEffectTemplates(runtime.resources());
   RegisterShopTemplates(runtime);  // loads rewards.json: a damaged file stops the start here
+  RegisterTurboTemplates(runtime.resources());
   InstallSubsystems(runtime);
 }
 
