@@ -213,6 +213,24 @@ class Session {
   int passed() const { return passed_; }
   int failed() const { return failed_; }
 
+  /// One line, as a file would hold it (a program driving the game line by line); false when its
+  /// command or check failed. A game that ends itself is ended as in a file.
+  bool RunLine(const std::string& line) {
+    ++line_;
+    std::string error;
+    auto words = SplitWords(line, error);
+    if (!words) {
+      Fail(line_, error);
+      return false;
+    }
+    if (words->empty()) return true;
+    const bool ok = Execute(*words);
+    if (Running() && process_->device().quit_requested) EndProcess(true);
+    return ok;
+  }
+  /// The running game process, or nullptr.
+  engine::Runtime* process() { return process_.get(); }
+
  private:
   /// A command of the file: its name, how many words must follow it at least, when it may run,
   /// what it needs of the held finger and which of its words must be one of a few. The runner
@@ -907,6 +925,19 @@ fs::path FreshDataDir() {
 }
 
 }  // namespace
+
+struct Driver::Impl {
+  Impl(const Host& host, fs::path dir, std::ostream& out) : session(host, std::move(dir), out) {}
+  Session session;
+};
+
+Driver::Driver(const Host& host, const fs::path& data_dir, std::ostream& out)
+    : impl_(std::make_unique<Impl>(host, data_dir, out)) {}
+Driver::~Driver() = default;
+
+bool Driver::Do(const std::string& line) { return impl_->session.RunLine(line); }
+
+engine::Runtime* Driver::process() { return impl_->session.process(); }
 
 int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optional<fs::path>& data_dir,
                  std::ostream& out) {

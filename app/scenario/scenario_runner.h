@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,27 @@ struct Host {
   /// running process only): nullopt when the program does not know it either, else "" when it
   /// was carried out or the reason it failed.
   std::function<std::optional<std::string>(engine::Runtime&, const std::vector<std::string>& words)> command;
+};
+
+/// A game driven line by line by a program instead of a file (a bot player): each line is what a
+/// scenario file would hold, with the same commands and checks, and reports to `out` as a file
+/// does. The data folder is the caller's (made and removed by it), and so is `host`, which must
+/// outlive the driver.
+class Driver {
+ public:
+  Driver(const Host& host, const std::filesystem::path& data_dir, std::ostream& out);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  /// Runs one line; false when its command or check failed.
+  bool Do(const std::string& line);
+  /// The running game process (to look at what is on the screen), or nullptr.
+  engine::Runtime* process();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 /// Runs one scenario file or every *.scn of a folder (sorted by name). Each file gets a fresh
