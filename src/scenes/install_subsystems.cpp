@@ -5,6 +5,7 @@
 #include "board/board_hooks.h"
 #include "core/subsystem_hooks.h"
 #include "engine/core/runtime.h"
+#include "events/rewards/reward_alerts.h"
 #include "guide/guide_hooks.h"
 #include "services/ads_mediation.h"
 #include "services/video_rewarded.h"
@@ -36,6 +37,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   hooks.InstallUnlessSet(std::make_unique<DialogueHooks>());
   hooks.InstallUnlessSet(std::make_unique<AdsMediationHooks>());
   hooks.InstallUnlessSet(std::make_unique<GamePanels>());
+  hooks.InstallUnlessSet(std::make_unique<RewardAlerts>());  // the reward buttons' badges and glows
 }
 
 }  // namespace game

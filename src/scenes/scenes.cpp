@@ -15,6 +15,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/install_subsystems.h"
 #include "scenes/loading_scene.h"
+#include "scenes/reward_panels.h"
 #include "scenes/shop_scene.h"
 #include "ui/sound_library.h"
 
@@ -43,6 +44,7 @@ void RegisterScenes(engine::Runtime& runtime) {
   RegisterBoardTemplates(runtime);  // loads motos.json: a damaged file stops the start here
   RegisterEffectTemplates(runtime.resources());
   RegisterShopTemplates(runtime);  // loads rewards.json: a damaged file stops the start here
+  RegisterRewardPanels(runtime);   // the exchange prices and daily rewards of the same file
   InstallSubsystems(runtime);
 }
 
