@@ -175,8 +175,9 @@ void BuildWheel(GameObject* panel, Roulette& roulette) {
   for (std::size_t k = 0; k < std::size(kSectorShapes); ++k) {
     const SectorShape& s = kSectorShapes[k];
     const float half = (s.to - s.from) / 2, centre = (s.from + s.to) / 2;
-    // Across the band: the sector's width at the inner edge, less the needle and a little room.
-    const float width = 2 * (kSectorInner * std::tan(half * 3.14159265f / 180) - 8);
+    // Across the band: the sector's width at the inner edge, less the needle's half width and
+    // room for a degree and a half, so the needle reads a sector only well inside its edges.
+    const float width = 2 * (kSectorInner * std::tan(half * 3.14159265f / 180) - 16);
     GameObject* g = ColliderObject(s.collider, w, OnWheel(centre, (kSectorInner + kSectorOuter) / 2),
                                    {width, kSectorOuter - kSectorInner});
     g->SetLocalRotation(-centre);

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/rng.h"
 #include "events/rewards/reward_alerts.h"
 #include "guide/dialogues.h"
 #include "ui/effects.h"
@@ -52,6 +53,8 @@ const RoulettePrize& PrizeOfRoll(int roll) {
   static constexpr int kPrizeOfRoll[9] = {0, 1, 1, 2, 2, 3, 3, 4, 4};
   return prizes[kPrizeOfRoll[std::clamp(roll, 1, 9) - 1]];
 }
+
+int DrawRoll(engine::Rng& rng) { return rng.Range(1, 10); }
 
 RouletteMoney MoneyPrize(float price, const std::string& letter, const LetterSequence& letters) {
   RouletteMoney money{2 * price, letter};
@@ -198,7 +201,7 @@ std::string Roulette::SectorUnderNeedle() const {
 
 engine::Routine Roulette::SpinningRoulette(int type) {
   engine::Log("start SpinningRoulette()");
-  last_roll = engine::Runtime::Current().rng().Range(1, 10);  // 1..9
+  last_roll = DrawRoll(engine::Runtime::Current().rng());
   const RoulettePrize& prize = PrizeOfRoll(last_roll);
   engine::Log(prize.log_name);
   const double started = engine::GameTime().unscaledTime;

@@ -24,6 +24,7 @@
 
 namespace engine {
 class AudioSource;
+class Rng;
 }
 
 namespace game {
@@ -44,6 +45,9 @@ inline constexpr std::array<const char*, 5> kRouletteSectors = {"Moto", "20Screw
 /// The prize of a roll 1..9: 1 "20screws", 2-3 "turbo", 4-5 "5screws", 6-7 "money", 8-9 "moto"
 /// (a roll outside 1..9 counts as the nearest end).
 const RoulettePrize& PrizeOfRoll(int roll);
+
+/// A spin's roll 1..9, drawn from the game's random generator before the wheel moves.
+int DrawRoll(engine::Rng& rng);
 
 /// The money prize: twice `price` in `letter`; from 1000 on divided by 1000, rounded to three
 /// decimals, in the next letter of `letters`.
