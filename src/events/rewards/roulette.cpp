@@ -244,6 +244,7 @@ engine::Routine Roulette::SpinningRoulette(int type) {
   CheckScrews();
   SetUpVideoButton();
   GivePrize(prize);
+  CheckScrews();  // a screws prize may just have paid for the next spin
 }
 
 engine::Routine Roulette::Spinning() {
