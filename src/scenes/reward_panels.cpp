@@ -36,25 +36,34 @@ constexpr int kLayerIgnoredByPresses = 2;  // the wheel's colliders never take a
 
 /// A button that shows a picture of its own while it is disabled (a tint alone would only darken
 /// its colour): grey for the buy buttons, the plain card for a calendar day not claimable.
+/// With `beat`, a usable button also swells gently in real time, to be noticed (a day to claim).
 class DisabledLook final : public Component {
   TW_COMPONENT(DisabledLook)
  public:
   Ref<Button> button;
   std::string enabled_sprite, disabled_sprite;
+  bool beat = false;
 
   void LateUpdate() override {
     Button* b = button.get();
     auto* image = b ? b->gameObject()->GetComponent<Image>() : nullptr;
-    if (image) image->sprite = b->IsInteractable() ? enabled_sprite : disabled_sprite;
+    if (!image) return;
+    const bool usable = b->IsInteractable();
+    image->sprite = usable ? enabled_sprite : disabled_sprite;
+    if (!beat) return;
+    const float t = static_cast<float>(GameTime().unscaledTime);
+    const float s = usable ? 1 + 0.035f * std::sin(t * 5.0f) : 1;
+    b->gameObject()->SetLocalScale({s, s, 1});
   }
 };
 
-void LookWhenDisabled(Button* button, const std::string& disabled_sprite) {
+DisabledLook* LookWhenDisabled(Button* button, const std::string& disabled_sprite) {
   button->colors.disabledColor = Color::White();
   auto* look = button->gameObject()->AddComponent<DisabledLook>();
   look->button = button;
   look->enabled_sprite = button->gameObject()->GetComponent<Image>()->sprite;
   look->disabled_sprite = disabled_sprite;
+  return look;
 }
 
 Text* InkLabel(const std::string& name, GameObject* parent, const Place& place, const std::string& text, int size,
@@ -197,16 +206,17 @@ void BuildWheel(GameObject* panel, Roulette& roulette) {
   }
 
   Decoration("Image_Roulette_Cap", stand, {kCentre, {0, 0}, {180, 180}}, "Roulette/cap");
-  Image* needle = Decoration("Image_Roulette_Needle", stand, {kCentre, {0, kNeedleMount}, {120, 170}, {0.5f, 0.7647f}},
-                             "Roulette/needle");
-  GameObject* n = needle->gameObject();
-  n->set_layer(kLayerIgnoredByPresses);
+  // The needle reads the wheel with a thin stroke from its tip down over the pins; its picture,
+  // hung from the same mount, flicks aside as the pins pass and does not move the reading.
+  GameObject* n = ColliderObject("collider_aguja", stand, {0, kNeedleMount}, {8, 8});
   auto* reading = n->AddComponent<CapsuleCollider2D>();
-  // The part of the needle that reads the wheel: a thin stroke from its tip down over the pins.
   reading->size = {8, 50};
   reading->offset = {0, (kNeedleTip - 20) - kNeedleMount};
   reading->isTrigger = true;
   roulette.collider_aguja = reading;
+  Image* needle = Decoration("Image_Roulette_Needle", stand, {kCentre, {0, kNeedleMount}, {120, 170}, {0.5f, 0.7647f}},
+                             "Roulette/needle");
+  roulette.needle_picture = needle->gameObject();
   auto* tick = n->AddComponent<AudioSource>();
   tick->clip = "needle_tick";
   tick->set_volume(0.7f);
@@ -356,7 +366,7 @@ Mission::MissionRow MissionRowOf(GameObject* parent, const MissionLook& m, float
   Button* claim = ui::ImageButton("Button_Mission_" + tag, row, {{1, 0.5f}, {-30, -30}, {220, 84}, {1, 0.5f}},
                                   "UI/button_primary", true);
   LookWhenDisabled(claim, "UI/button_disabled");
-  Localize(ui::Label("Text_Button_Mission_" + tag, claim->gameObject(), {kCentre, {0, 4}, {190, 60}}, "", 38),
+  Localize(ui::Label("Text_Button_Mission_" + tag, claim->gameObject(), {kCentre, {0, 4}, {172, 60}}, "", 38),
            "button_claim");
   claim->interactable = false;
   out.button = claim;
@@ -371,19 +381,20 @@ Mission::MissionRow MissionRowOf(GameObject* parent, const MissionLook& m, float
 /// "bought" mark once it has been bought.
 Mission::ExchangeTile ExchangeTileOf(GameObject* parent, const ExchangeLook& e, Vec2 at, int price, Ref<Mission> script) {
   const std::string tag = e.object;
-  Image* card = ui::Picture("Box_Exchange_" + tag, parent, {kCentre, at, {286, 330}}, "UI/list_card", true);
+  Image* card = ui::Picture("Box_Exchange_" + tag, parent, {kCentre, at, {286, 340}}, "UI/list_card", true);
   card->preserveAspect = false;
   card->raycastTarget = false;
   GameObject* tile = card->gameObject();
-  RoundIcon("Image_Exchange_" + tag, tile, {{0.5f, 1}, {0, -78}, {116, 116}}, e.icon);
-  Text* caption = InkLabel("Text_Exchange_" + tag + "_Caption", tile, {kCentre, {0, -8}, {250, 92}}, "", 32);
+  RoundIcon("Image_Exchange_" + tag, tile, {{0.5f, 1}, {0, -70}, {100, 100}}, e.icon);
+  // Up to three lines: long translations ("Extra-Feld auf dem Brett") shrink to fit.
+  Text* caption = InkLabel("Text_Exchange_" + tag + "_Caption", tile, {kCentre, {0, 2}, {256, 106}}, "", 29);
   caption->wrap = true;
-  caption->minSize = 20;
+  caption->minSize = 18;
   Localize(caption, e.key);
 
   Mission::ExchangeTile out;
   out.name = e.name;
-  Button* buy = ui::ImageButton("Button_Exchange_" + tag, tile, {{0.5f, 0}, {0, 70}, {236, 100}}, "UI/button_gold", true);
+  Button* buy = ui::ImageButton("Button_Exchange_" + tag, tile, {{0.5f, 0}, {0, 62}, {236, 92}}, "UI/button_gold", true);
   LookWhenDisabled(buy, "UI/button_disabled");
   buy->interactable = false;
   out.button = buy;
@@ -392,7 +403,7 @@ Mission::ExchangeTile ExchangeTileOf(GameObject* parent, const ExchangeLook& e, 
   out.price = ui::Label("Text_Exchange_" + tag, buy->gameObject(), {{0, 0.5f}, {90, 4}, {130, 66}, {0, 0.5f}},
                         FormatInt(price), 44, TextAlign::Center);
   // Bought: a gold pill with a check over the (disabled) button.
-  Image* bought = ui::Picture("Image_Exchange_" + tag + "_Check", tile, {{0.5f, 0}, {0, 70}, {236, 100}}, "UI/button_gold", true);
+  Image* bought = ui::Picture("Image_Exchange_" + tag + "_Check", tile, {{0.5f, 0}, {0, 62}, {236, 92}}, "UI/button_gold", true);
   bought->preserveAspect = false;
   bought->raycastTarget = false;
   Decoration("Image_Exchange_" + tag + "_Check_Icon", bought->gameObject(), {{0, 0.5f}, {44, 6}, {62, 62}}, "Icons/check");
@@ -422,7 +433,7 @@ void BuildMissionsPanel(GameObject* canvas) {
   Localize(InkLabel("Text_Missions_Purchases", panel, {kCentre, {0, -80}, {800, 64}}, "", 44), "missions_purchases");
   const RewardAmounts& amounts = RewardAmountsStatics::Current().amounts;
   for (std::size_t i = 0; i < std::size(kExchangeLooks); ++i) {
-    const Vec2 at{-298.f + 298.f * static_cast<float>(i % 3), i < 3 ? -290.f : -640.f};
+    const Vec2 at{-298.f + 298.f * static_cast<float>(i % 3), i < 3 ? -285.f : -640.f};
     mission->exchanges[i] = ExchangeTileOf(panel, kExchangeLooks[i], at, amounts.PriceOf(kExchangeLooks[i].name), script);
   }
 
@@ -441,7 +452,7 @@ void BuildMissionsPanel(GameObject* canvas) {
 void BuildDayBox(GameObject* parent, int n, Vec2 at, Vec2 size, int screws, Ref<Fidelity> script) {
   const std::string day = "Box_Day" + FormatInt(n);
   Button* box = ui::ImageButton(day + "_RewardClaim", parent, {kCentre, at, size}, "UI/day_card_ready", true);
-  LookWhenDisabled(box, "UI/day_card");
+  LookWhenDisabled(box, "UI/day_card")->beat = true;
   box->interactable = false;
   GameObject* b = box->gameObject();
   const bool big = n == 7;

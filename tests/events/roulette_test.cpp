@@ -178,7 +178,7 @@ TEST_F(RouletteGame, EverySpinRestsOnTheSectorOfItsPrizeAfterAtLeastFourSecondsO
     roulette_->ButtonScrews->onClick.Invoke();
     ASSERT_TRUE(roulette_->spin);
     EXPECT_FALSE(roulette_->ButtonClose->IsInteractable()) << "the panel cannot close under a turning wheel";
-    float turned = 0, previous = roulette_->turning, largest_change = 0;
+    float turned = 0, previous = roulette_->turning, largest_change = 0, largest_flick = 0;
     for (int frame = 0; frame < 60 * 30 && roulette_->spin; ++frame) {
       const float before = Wheel()->localRotation();
       game_->Frames(1);
@@ -187,6 +187,8 @@ TEST_F(RouletteGame, EverySpinRestsOnTheSectorOfItsPrizeAfterAtLeastFourSecondsO
       turned += step;
       largest_change = std::max(largest_change, std::abs(roulette_->turning - previous));
       previous = roulette_->turning;
+      largest_flick = std::max(largest_flick, std::abs(roulette_->needle_picture->localRotation()));
+      ASSERT_EQ(roulette_->collider_aguja->gameObject()->rotation(), 0.0f) << "the needle reads from where it stands";
     }
     ASSERT_FALSE(roulette_->spin) << "the wheel never stopped";
     const RoulettePrize& prize = PrizeOfRoll(roulette_->last_roll);
@@ -198,6 +200,8 @@ TEST_F(RouletteGame, EverySpinRestsOnTheSectorOfItsPrizeAfterAtLeastFourSecondsO
     EXPECT_GT(turned, 900) << "from " << start;  // fast turns before it slows
     // Eased: the speed changes by at most a twentieth of the first jump (500 degrees a second) a frame.
     EXPECT_LT(largest_change, 35.0f);
+    // The pins flick the needle's picture as they pass.
+    EXPECT_GT(largest_flick, 8.0f);
     EXPECT_TRUE(game_->runtime().log().Contains(prize.log_name));
     // Paid at the stop: 5 screws, and back 20 or 5 for a screws prize.
     const int won = prize.name == "20screws" ? 20 : prize.name == "5screws" ? 5 : 0;

@@ -145,6 +145,12 @@ void Roulette::ShowRewardedVideo() {
 }
 
 void Roulette::Update() {
+  // The needle's picture springs back after each pin, in real time.
+  if (needle_kick != 0) {
+    needle_kick *= std::exp(-static_cast<float>(engine::GameTime().unscaledDeltaTime) / 0.1f);
+    if (std::abs(needle_kick) < 0.05f) needle_kick = 0;
+    if (engine::GameObject* needle = needle_picture.get()) needle->SetLocalRotation(needle_kick);
+  }
   GameState* game = RunningGame();
   if (!game || game->rewards.roulette_pending_videos <= 0) return;
   const int now = WholeGameSeconds();
@@ -257,7 +263,12 @@ engine::Routine Roulette::Spinning() {
     if (engine::GameObject* wheel = ImageRoulette.get())
       wheel->SetLocalRotation(std::fmod(wheel->localRotation() + turning * dt, 360.0f));
     const bool on_pin = NeedleOnPin();
-    if (on_pin && !was_on_pin) PlayEffectSound(needle_sound, true);
+    if (on_pin && !was_on_pin) {
+      PlayEffectSound(needle_sound, true);
+      // The pin passing under it pushes the needle's tip along with the wheel (anticlockwise
+      // turning moves the top of the wheel to the left); the reading stays where it is.
+      needle_kick = -needle_flick;
+    }
     was_on_pin = on_pin;
     co_await engine::EndOfFrame();
   }

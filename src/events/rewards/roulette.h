@@ -66,9 +66,11 @@ class Roulette final : public engine::Component {
   static constexpr int amout_screws = 5;          // price of a screws spin
   static constexpr float turbo_seconds = 150;     // the turbo prize, real seconds
   static constexpr float check_secs = 0.2f;       // the needle is looked at this often, real time
+  static constexpr float needle_flick = 22;       // degrees a pin flicks the needle's picture aside
 
   // ---- scene references ----
   engine::Ref<engine::CapsuleCollider2D> collider_aguja;  // the needle; its audio source ticks
+  engine::Ref<engine::GameObject> needle_picture;         // the needle's picture, flicked by the pins
   std::array<engine::Ref<engine::CircleCollider2D>, 5> collider_pilar;  // the pins between sectors
   engine::Ref<engine::GameObject> ImageRoulette;          // the turning wheel
   engine::Ref<engine::Image> ImageMoto;                   // picture of the moto prize
@@ -88,6 +90,7 @@ class Roulette final : public engine::Component {
   bool spin = false;     // the wheel turns while true
   float speed = 0;       // degrees per second the wheel is heading for (real time) ...
   float turning = 0;     // ... and the speed it turns at now, easing towards it
+  float needle_kick = 0;  // degrees the needle's picture is flicked aside by the last pin
   int next_check_loadrewarded = -1;  // whole game seconds; −1: off
   int next_check_showrewarded = -1;
   int last_roll = 0;     // the roll of the last spin (1..9)
