@@ -32,6 +32,7 @@ void ShowDay(engine::GameObject* box, bool claimable, bool claimed) {
 
 void Fidelity::OnEnable() {
   Hooks().ads().ShowBanner();
+  dialogue_aside.PanelOpened();
   GameState* game = RunningGame();
   if (!game) return;
   const std::vector<std::string>& days = FidelityDays(*game);
@@ -87,6 +88,7 @@ void Fidelity::Close() {
 
 void Fidelity::OnDisable() {
   if (gameObject()->destroyPending()) return;  // the scene is going away, not the panel closing
+  dialogue_aside.PanelClosed();
   if (GameState* game = RunningGame()) SetPlayerPrefData(*game);
 }
 

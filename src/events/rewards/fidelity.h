@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "events/rewards/dialogue_aside.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ class Fidelity final : public engine::Component {
  public:
   engine::Ref<engine::GameObject> particle_screws;  // the screws' flight to their counter
   int total_amount = 0;  // screws claimed since the panel last closed
+  DialogueAside dialogue_aside;
 
   /// The button of day `pos` (1..7): the day is claimed and its screws added.
   void Claim(int pos);
@@ -30,7 +32,7 @@ class Fidelity final : public engine::Component {
 
   /// Each opening: every day's box shows its status (0 not yet, 1 claimable, 2 claimed).
   void OnEnable() override;
-  /// Saves the game.
+  /// Saves the game (and brings back a dialogue the panel put away).
   void OnDisable() override;
 };
 

@@ -14,7 +14,6 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "events/rewards/reward_alerts.h"
-#include "guide/dialogues.h"
 #include "ui/effects.h"
 
 namespace game {
@@ -109,9 +108,7 @@ void Mission::OnEnable() {
   // The purchases are checked at once, not only at the next three-second round: a panel opened
   // with the screws for a purchase offers it straight away.
   CheckScrews();
-  if (!panel_dialogue_missions) panel_dialogue_missions = engine::GameObject::FindIncludingInactive("Panel_Dialogue_Missions");
-  if (engine::GameObject* dialogue = panel_dialogue_missions.get(); dialogue && dialogue->activeInHierarchy())
-    SetActiveWithParent(dialogue, false);
+  dialogue_aside.PanelOpened(panel_dialogue_missions, "Panel_Dialogue_Missions");
 }
 
 void Mission::Update() {
@@ -179,6 +176,7 @@ void Mission::GetReward(const std::string& mission_name) {
 
 void Mission::OnDisable() {
   if (gameObject()->destroyPending()) return;  // the scene is going away, not the panel closing
+  dialogue_aside.PanelClosed();
   GameState* game = RunningGame();
   if (!game) return;
   if (!AnyMissionComplete(*game)) LowerFlagAlert(*game);

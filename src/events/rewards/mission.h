@@ -17,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui.h"
+#include "events/rewards/dialogue_aside.h"
 
 namespace game {
 
@@ -45,6 +46,7 @@ class Mission final : public engine::Component {
   std::array<ExchangeTile, 6> exchanges;  // line1, line2, slot1, slot2, slot3, ads
   engine::Ref<engine::GameObject> particle_screws;  // the screws' flight to their counter
   engine::Ref<engine::GameObject> panel_dialogue_missions;  // found by name when not set
+  DialogueAside dialogue_aside;
   int next_update = 3;       // game second of the next CheckScrews
   int next_update_secs = 3;
 

@@ -17,7 +17,6 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/rng.h"
 #include "events/rewards/reward_alerts.h"
-#include "guide/dialogues.h"
 #include "ui/effects.h"
 
 namespace game {
@@ -89,9 +88,7 @@ void Roulette::OnEnable() {
                                            AppStatics().final_letters);
     if (engine::Text* t = TextMoney.get()) t->SetText(MoneyPrizeText(money));
   }
-  if (!panel_dialogue_roulette) panel_dialogue_roulette = engine::GameObject::FindIncludingInactive("Panel_Dialogue_Roulette");
-  if (engine::GameObject* dialogue = panel_dialogue_roulette.get(); dialogue && dialogue->activeInHierarchy())
-    SetActiveWithParent(dialogue, false);
+  dialogue_aside.PanelOpened(panel_dialogue_roulette, "Panel_Dialogue_Roulette");
 }
 
 void Roulette::SetUpVideoButton() {
@@ -313,6 +310,7 @@ void Roulette::GivePrize(const RoulettePrize& prize) {
 void Roulette::OnDisable() {
   spin = false;
   if (gameObject()->destroyPending()) return;  // the scene is going away, not the panel closing
+  dialogue_aside.PanelClosed();
   if (GameState* game = RunningGame()) SetPlayerPrefData(*game);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/physics2d.h"
 #include "engine/ui/ui.h"
+#include "events/rewards/dialogue_aside.h"
 
 namespace engine {
 class AudioSource;
@@ -85,6 +86,7 @@ class Roulette final : public engine::Component {
   engine::Ref<engine::Button> ButtonClose;                // off while the wheel turns
   engine::Ref<engine::GameObject> particle_screws, particle_money;  // flights to the counters
   engine::Ref<engine::GameObject> panel_dialogue_roulette;  // found by name when not set
+  DialogueAside dialogue_aside;
 
   // ---- state ----
   bool spin = false;     // the wheel turns while true
