@@ -168,6 +168,8 @@ TEST_F(RouletteGame, TheNeedleTouchesASectorOnlyOverThatSectorOfThePicture) {
 
 TEST_F(RouletteGame, EverySpinRestsOnTheSectorOfItsPrizeAfterAtLeastFourSecondsOfEasedTurning) {
   Boot(1000);
+  float turbo_seconds = 0;  // the turbo prize goes to the turbo button
+  testing::StandIn<testing::TurboCalls>(game_->process().hooks()).apply_turbo_time = [&](float s) { turbo_seconds += s; };
   std::map<std::string, int> seen;
   for (int spin = 0; spin < 30; ++spin) {
     SCOPED_TRACE(spin);
@@ -206,6 +208,8 @@ TEST_F(RouletteGame, EverySpinRestsOnTheSectorOfItsPrizeAfterAtLeastFourSecondsO
     // Paid at the stop: 5 screws, and back 20 or 5 for a screws prize.
     const int won = prize.name == "20screws" ? 20 : prize.name == "5screws" ? 5 : 0;
     EXPECT_EQ(game_->game()->economy.screws_save, screws - Roulette::amout_screws + won);
+    EXPECT_EQ(turbo_seconds, prize.name == "turbo" ? 150.0f : 0.0f);
+    turbo_seconds = 0;
     EXPECT_TRUE(roulette_->ButtonClose->IsInteractable());
     game_->Frames(30);
   }
