@@ -1,6 +1,8 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 
 namespace app {
 
@@ -8,6 +10,8 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(out)) return false;  // "nan", "inf": a run that would never end
   return ec == std::errc() && end == text.data() + text.size();
 }
 }  // namespace
@@ -29,6 +33,8 @@ Usage: trundlewick [options]
                          headless, --screenshot or --first-frame run without it plays in a
                          temporary folder and never touches the player's save). One game at a
                          time plays on a folder: a second one is refused
+  --assets-dir DIR       the game's data, language files and pictures (default: the assets folder
+                         beside the executable, else the repository's)
   --language NAME        the device's system language ("English", "German",
                          "Chinese (traditional)", ...)
   --installer PACKAGE    the package name of the store that installed the game ("none": none)
@@ -55,6 +61,8 @@ Usage: trundlewick [options]
                          game.log in the data folder)
   --first-frame          window run: quit right after the first drawn frame of the game scene
                          and print how long that took from the start (offscreen without a display)
+  --frame-times N        window run: print how long each of the first N frames took (the game's
+                         step, painting and presenting, in milliseconds)
 )HELP";
 }
 
@@ -108,13 +116,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "--frames") {
       long long n = 0;
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, n) || n < 0) {
-        error = "--frames needs a whole number of frames, not \"" + v + "\"";
+      if (!ParseNumber(v, n) || n < 0 || n > kMaxFrames) {
+        error = "--frames needs a whole number of frames from 0 to " + std::to_string(kMaxFrames) + " (a day), not \"" + v + "\"";
         return std::nullopt;
       }
       o.frames = n;
     } else if (a == "--data-dir") {
       if (!value(o.data_dir)) return std::nullopt;
+    } else if (a == "--assets-dir") {
+      if (!value(o.assets_dir)) return std::nullopt;
     } else if (a == "--scenario") {
       if (!value(o.scenario)) return std::nullopt;
     } else if (a == "--language") {
@@ -146,6 +156,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.screen = std::pair{w, h};
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+      // Into a folder that is there: a mistyped path never makes folders of its own.
+      const std::filesystem::path folder = std::filesystem::path(o.screenshot).parent_path();
+      std::error_code ec;
+      if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        error = "--screenshot: there is no folder " + folder.string() + " to save " +
+                std::filesystem::path(o.screenshot).filename().string() + " in";
+        return std::nullopt;
+      }
     } else if (a == "--software") {
       o.renderer = "software";
     } else if (a == "--ads-fill") {
@@ -171,10 +189,19 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.ads_consent = v;
     } else if (a == "--first-frame") {
       o.first_frame = true;
+    } else if (a == "--frame-times") {
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(v, n) || n < 0) {
+        error = "--frame-times needs a whole number of frames, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.frame_times = n;
     } else if (a == "--after") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.after) || o.after < 0) {
-        error = "--after needs a number of seconds, not \"" + v + "\"";
+      if (!ParseNumber(v, o.after) || o.after < 0 || o.after > kMaxAfterSeconds) {
+        error = "--after needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxAfterSeconds)) +
+                " (an hour), not \"" + v + "\"";
         return std::nullopt;
       }
     } else {

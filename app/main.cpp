@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "data_folder.h"
+#include "start_failure.h"
 #include "stop_signals.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/runtime.h"
@@ -19,6 +20,7 @@
 #ifdef TW_HAVE_GAME
 #include "game_host.h"
 #include "scenes/scenes.h"
+#include "ui/sound_library.h"
 #endif
 #ifdef TW_HAVE_SDL
 #include "engine/backend/sdl/screenshot.h"
@@ -58,7 +60,7 @@ bool SetUpDevice(engine::Runtime& runtime, const app::Options& options, const st
 
 int RunScenario(const app::Options& options) {
 #ifdef TW_HAVE_GAME
-  scenario::Host host = app::GameHost();
+  scenario::Host host = app::GameHost(options.assets_dir.empty() ? app::GameAssetsDir() : std::filesystem::path(options.assets_dir));
 #ifdef TW_HAVE_SDL
   host.screenshot = [](engine::Runtime& runtime, const std::filesystem::path& png, std::string& error) {
     return engine::sdl::SaveScreenshot(runtime, png, error);
@@ -115,6 +117,10 @@ engine::sdl::WindowOptions WindowOptionsOf(const app::Options& options, bool off
   if (options.renderer == "software") window.renderer = engine::sdl::RendererChoice::kSoftware;
   window.fullscreen = options.fullscreen;
   if (options.first_frame) window.quit_after_first_frame_of = "GameScene";
+  window.report_frame_times = options.frame_times;
+#ifdef TW_HAVE_GAME
+  window.unpaced_scene = "Loading";  // the loading screen hands over to the game at once
+#endif
   if (options.screen) {
     window.width = options.screen->first;
     window.height = options.screen->second;
@@ -170,7 +176,7 @@ int main(int argc, char** argv) {
   runtime.clock() = engine::WallClock::System();  // a real run lives on the real calendar
   if (!SetUpDevice(runtime, *options, folder->path())) return 1;
 #ifdef TW_HAVE_GAME
-  runtime.device().assets_dir = app::GameAssetsDir();
+  runtime.device().assets_dir = options->assets_dir.empty() ? app::GameAssetsDir() : std::filesystem::path(options->assets_dir);
   runtime.log().Write("assets: " + runtime.device().assets_dir.string());
   app::ConfigureSimulatedAds(runtime, *options, !options->headless);
 #endif
@@ -179,9 +185,7 @@ int main(int argc, char** argv) {
 #ifdef TW_HAVE_SDL
     if (!options->screenshot.empty()) engine::sdl::InstallTextMeasurer(runtime);  // lay texts out as drawn
 #endif
-#ifdef TW_HAVE_GAME
-    game::StartProcess(runtime);
-#endif
+    if (!app::StartTheGame(runtime, !options->screenshot.empty(), false)) return app::kExitCannotStart;
     engine::HeadlessLoop loop(runtime);
     app::CatchStopSignals();  // Ctrl+C and SIGTERM end the run with the game's save
     app::RunFramesUntilStopped(runtime, loop, HeadlessFrames(*options));
@@ -189,21 +193,27 @@ int main(int argc, char** argv) {
     if (!options->screenshot.empty()) status = SaveHeadlessScreenshot(runtime, options->screenshot);
     runtime.SendApplicationQuit();
     std::cout << "ran " << runtime.time().frameCount << " frames (" << runtime.time().unscaledTime << " s)\n";
-    return status;
+    return app::WithSaveStatus(status);
   }
 
 #ifdef TW_HAVE_SDL
-  engine::sdl::BeginSdlMixer();  // the device opens while the game starts
+#ifdef TW_HAVE_GAME
+  // The device opens while the game starts, at the music's own rate.
+  engine::sdl::BeginSdlMixer(game::kMusicSampleRate);
+#else
+  engine::sdl::BeginSdlMixer();
+#endif
   engine::sdl::WindowOptions window = WindowOptionsOf(*options, offscreen);
   window.started = started;
   engine::sdl::InstallTextMeasurer(runtime);
-#ifdef TW_HAVE_GAME
-  game::StartProcess(runtime);
-#endif
+  if (!app::StartTheGame(runtime, true, !offscreen)) {
+    engine::sdl::CloseSdlMixer();
+    return app::kExitCannotStart;
+  }
   engine::sdl::InstallSdlMixer();
   int status = engine::sdl::RunWindow(runtime, window);
   engine::sdl::CloseSdlMixer();
-  return status;
+  return app::WithSaveStatus(status);
 #else
   (void)started;
   return 0;

@@ -1,5 +1,6 @@
 // The board and the track in a started game scene (headless, the shipped assets):
-//  - FullBoardFrame: one frame of a full board: fourteen motos on their slots, a box falling
+//  - FullBoardLogicFrame: the game's step alone (nothing drawn; bench_window_bench draws the
+//    full board) for one frame of a full board: fourteen motos on their slots, a box falling
 //    onto the fifteenth, and one moto being dragged about (the slot highlights of the press,
 //    the drag's bin test every frame). The box is lifted back up, outside the timing, before it
 //    lands, so every timed frame has it in the air.
@@ -28,6 +29,7 @@
 #include "scenes/scenes.h"
 #include "core/state/app_statics.h"
 #include "core/state/services_statics.h"
+#include "counted_region.h"
 
 namespace {
 
@@ -127,7 +129,7 @@ int RunningCopies() {
   return running;
 }
 
-void BM_FullBoardFrame(benchmark::State& state) {
+void BM_FullBoardLogicFrame(benchmark::State& state) {
   StartedGame game(SlotRecord(15, 14));
   if (!game.manager || !game.board) {
     state.SkipWithError("the game scene did not start");
@@ -146,17 +148,20 @@ void BM_FullBoardFrame(benchmark::State& state) {
   game.Pointer(engine::PointerPhase::Down, grabbed);
   game.Frames(1);
   int frame = 0;
-  for (auto _ : state) {
-    if (++frame % 40 == 0) {
-      state.PauseTiming();
-      box->SetPosition(lifted);
-      box->GetComponent<engine::Rigidbody2D>()->velocity = {0, 0};
-      state.ResumeTiming();
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+      if (++frame % 40 == 0) {
+        state.PauseTiming();
+        box->SetPosition(lifted);
+        box->GetComponent<engine::Rigidbody2D>()->velocity = {0, 0};
+        state.ResumeTiming();
+      }
+      // The finger wanders over the board (never over the bin).
+      const float t = static_cast<float>(frame % 120) / 120.f;
+      game.Pointer(engine::PointerPhase::Move, {-1.0f + 2.0f * t, 0.6f - 1.5f * t, 0});
+      game.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
     }
-    // The finger wanders over the board (never over the bin).
-    const float t = static_cast<float>(frame % 120) / 120.f;
-    game.Pointer(engine::PointerPhase::Move, {-1.0f + 2.0f * t, 0.6f - 1.5f * t, 0});
-    game.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
   }
   state.counters["motos"] = static_cast<double>(game::Inventory::motos().size());
   // The grabbed moto follows the finger, away from its slot: the drag was real.
@@ -164,7 +169,7 @@ void BM_FullBoardFrame(benchmark::State& state) {
   if (!dragged || (dragged->position() - grabbed).xy().Length() < 0.05f) state.SkipWithError("the moto was not dragged");
   if (box->position().y <= game::Inventory::SlotPos(15).at("slot_y")) state.SkipWithError("the box landed");
 }
-BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullBoardLogicFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_TenRunningFrame(benchmark::State& state) {
   StartedGame game(SlotRecord(15, 12));
@@ -178,7 +183,10 @@ void BM_TenRunningFrame(benchmark::State& state) {
     state.SkipWithError("ten copies did not start running");
     return;
   }
-  for (auto _ : state) game.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) game.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+  }
   state.counters["running"] = RunningCopies();
 }
 BENCHMARK(BM_TenRunningFrame)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "counted_region.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ void BM_FrameOf2000Objects(benchmark::State& state) {
   for (int i = 0; i < 2000; ++i) engine::GameObject::Create("obj")->AddComponent<Spinner>();
   engine::HeadlessLoop loop(runtime);
   loop.RunFrames(2);  // Start and the first waits
-  for (auto _ : state) runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+  }
   state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_FrameOf2000Objects)->Unit(benchmark::kMicrosecond);

@@ -100,7 +100,7 @@ void BM_Open(benchmark::State& state) {
 BENCHMARK(BM_Open)->Unit(benchmark::kMicrosecond);
 
 // One derivation, as a start of the game pays it: a salt of its own each time so that the cache
-// cannot answer. Arguments: passes, memory in KiB (the game's limits, then libsodium's interactive
+// cannot answer; several of them, so that the figure is not one draw of a loaded machine. Arguments: passes, memory in KiB (the game's limits, then libsodium's interactive
 // memory for comparison).
 void BM_KeyDerivation(benchmark::State& state) {
   const fs::path folder = NewFolder();  // empty: opening reads nothing
@@ -117,7 +117,7 @@ void BM_KeyDerivation(benchmark::State& state) {
 BENCHMARK(BM_KeyDerivation)
     ->Args({KeyDerivationLimits::Phone().ops, KeyDerivationLimits::Phone().memory_kib})
     ->Args({KeyDerivationLimits::Phone().ops, 64 * 1024})
-    ->Iterations(1)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/management_app.h"
 #include "core/number_text.h"
@@ -21,6 +24,7 @@
 #include "core/state/app_statics.h"
 #include "core/state/services_statics.h"
 #include "shop/shop_scroll_list.h"
+#include "counted_region.h"
 
 namespace {
 
@@ -70,9 +74,12 @@ void BM_ShopRefresh(benchmark::State& state) {
     state.SkipWithError("the shop did not open");
     return;
   }
-  for (auto _ : state) {
-    shop.list->Refresh();
-    shop.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+      shop.list->Refresh();
+      shop.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+    }
   }
   state.SetItemsProcessed(state.iterations() * 42);
 }
@@ -85,12 +92,38 @@ void BM_ShopOpenFrame(benchmark::State& state) {
     return;
   }
   const bool draw = state.range(0) != 0;
-  for (auto _ : state) {
-    shop.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
-    if (draw) benchmark::DoNotOptimize(engine::BuildDrawList(shop.runtime));
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+      shop.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+      if (draw) benchmark::DoNotOptimize(engine::BuildDrawList(shop.runtime));
+    }
   }
 }
 BENCHMARK(BM_ShopOpenFrame)->ArgName("draw_list")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+/// The slowest frame of four seconds with the shop open on 42 money entries: the entries check
+/// their prices every 3 s, so at least one round of the 42 checks falls in it. The time is that
+/// of the four seconds; the counters are the slowest frame and the median frame (microseconds).
+void BM_ShopSlowestFrame(benchmark::State& state) {
+  OpenShop shop(true);
+  if (!shop.list) {
+    state.SkipWithError("the shop did not open");
+    return;
+  }
+  std::vector<double> frames;
+  for (auto _ : state) {
+    for (int i = 0; i < 240; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      shop.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+      frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  std::sort(frames.begin(), frames.end());
+  state.counters["slowest_frame_us"] = frames.back();
+  state.counters["median_frame_us"] = frames[frames.size() / 2];
+}
+BENCHMARK(BM_ShopSlowestFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,9 +1,16 @@
 // The game as a window shows it: frames of a trained player's full board drawn by the software
 // renderer (15 slots full, ten motos running), the time from process start to the first drawn
 // frame of the game scene, and the peak memory of window runs.
+//  - StartToFirstGameFrame, WindowRunPeakMemory: spawned game runs. Argument `display`: 0 draws
+//    offscreen (SDL's offscreen driver), 1 opens a real window on the display the benchmark runs
+//    under (run it under `xvfb-run -a` for a virtual one; skipped without a display).
+//  - FullBoardFrame: a whole frame (the game's step, then drawing and presenting) of a board
+//    whose running motos move; FullBoardDrawChanged: the drawing and presenting alone of such a
+//    frame (the step outside the timing); FullBoardRedrawUnchanged: the same frame drawn again.
 //
-// Targets: a frame under 8 ms at 540 × 960 in software, the first game frame under 300 ms, a
-// run under 100 MB of resident memory. The spawned runs draw offscreen when there is no display.
+// Targets: a full-board frame whose content changed under 3 ms at 540 × 960 and under 8 ms at
+// 1080 × 1920 in software, the first game frame under 200 ms at 540 × 960, a 1080 × 1920 run
+// under 100 MB of resident memory.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -30,6 +37,7 @@
 #include "engine/platform/secure_prefs.h"
 #include "engine/render/frame_builder.h"
 #include "scenes/scenes.h"
+#include "counted_region.h"
 
 extern char** environ;
 
@@ -87,12 +95,18 @@ struct RunResult {
 /// Runs the game with `args`, without a display (it draws offscreen) and without sound. The
 /// peak memory the kernel reports for the child is at least the bench's own at the spawn, so the
 /// spawned benchmarks run first, while the bench is small.
-RunResult RunGame(const std::vector<std::string>& args) {
+bool HaveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+RunResult RunGame(const std::vector<std::string>& args, bool on_display = false) {
   std::vector<std::string> env_strings;
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
-    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
-        v.rfind("SDL_AUDIODRIVER=", 0) == 0)
+    const bool display = v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0;
+    if ((display && !on_display) || v.rfind("SDL_VIDEODRIVER=", 0) == 0 || v.rfind("SDL_AUDIODRIVER=", 0) == 0)
       continue;
     env_strings.push_back(v);
   }
@@ -143,6 +157,11 @@ RunResult RunGame(const std::vector<std::string>& args) {
 /// a fresh data folder (a first run) and on a full board.
 void BM_StartToFirstGameFrame(benchmark::State& state) {
   const bool full = state.range(0) != 0;
+  const bool on_display = state.range(1) != 0;
+  if (on_display && !HaveDisplay()) {
+    state.SkipWithError("no display: run under xvfb-run -a");
+    return;
+  }
   const fs::path data = fs::temp_directory_path() / (full ? "tw_bench_first_full" : "tw_bench_first_new");
   double rss = 0;
   for (auto _ : state) {
@@ -152,7 +171,9 @@ void BM_StartToFirstGameFrame(benchmark::State& state) {
     else
       fs::remove_all(data);
     state.ResumeTiming();
-    RunResult run = RunGame({"--first-frame", "--data-dir", data.string()});
+    std::vector<std::string> args{"--first-frame", "--data-dir", data.string()};
+    if (on_display) args.push_back("--software");
+    RunResult run = RunGame(args, on_display);
     if (!run.ok || run.first_frame == 0) {
       state.SkipWithError("the game did not reach its first frame");
       return;
@@ -161,14 +182,29 @@ void BM_StartToFirstGameFrame(benchmark::State& state) {
     rss = std::max(rss, run.max_rss_mb);
   }
   state.counters["max_rss_MB"] = rss;
-  state.SetLabel(full ? "full board" : "first run");
+  state.SetLabel(std::string(full ? "full board" : "first run") + (on_display ? ", software window" : ", offscreen"));
 }
-BENCHMARK(BM_StartToFirstGameFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstGameFrame)
+    ->ArgNames({"full", "display"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
-/// Peak resident memory of a five-second window run (540 × 960) on the full board and on a first
-/// run (the introduction plays), ending with a screenshot.
+/// Peak resident memory of a five-second window run on the full board and on a first run (the
+/// introduction plays), ending with a screenshot; arguments: full board, window height (960:
+/// 540 × 960, 1920: 1080 × 1920), on the display (see above).
 void BM_WindowRunPeakMemory(benchmark::State& state) {
   const bool full = state.range(0) != 0;
+  const int height = static_cast<int>(state.range(1));
+  const bool on_display = state.range(2) != 0;
+  if (on_display && !HaveDisplay()) {
+    state.SkipWithError("no display: run under xvfb-run -a");
+    return;
+  }
   const fs::path data = fs::temp_directory_path() / (full ? "tw_bench_rss_full" : "tw_bench_rss_new");
   const fs::path png = fs::temp_directory_path() / "tw_bench_rss.png";
   double rss = 0;
@@ -177,7 +213,10 @@ void BM_WindowRunPeakMemory(benchmark::State& state) {
       WriteFullBoard(data);
     else
       fs::remove_all(data);
-    RunResult run = RunGame({"--data-dir", data.string(), "--screenshot", png.string(), "--after", "5"});
+    std::vector<std::string> args{"--data-dir", data.string(), "--screenshot", png.string(), "--after", "5",
+                                  "--screen", std::to_string(height * 9 / 16) + "x" + std::to_string(height)};
+    if (on_display) args.push_back("--software");
+    RunResult run = RunGame(args, on_display);
     if (!run.ok) {
       state.SkipWithError("the window run failed");
       return;
@@ -186,9 +225,18 @@ void BM_WindowRunPeakMemory(benchmark::State& state) {
     rss = std::max(rss, run.max_rss_mb);
   }
   state.counters["max_rss_MB"] = rss;
-  state.SetLabel(full ? "full board" : "first run");
+  state.SetLabel(std::string(full ? "full board" : "first run") + (on_display ? ", software window" : ", offscreen"));
 }
-BENCHMARK(BM_WindowRunPeakMemory)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WindowRunPeakMemory)
+    ->ArgNames({"full", "height", "display"})
+    ->Args({0, 960, 0})
+    ->Args({1, 960, 0})
+    ->Args({1, 1920, 0})
+    ->Args({1, 960, 1})
+    ->Args({1, 1920, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // ---- frames of the full board ------------------------------------------------------------------
 
@@ -262,21 +310,46 @@ void BM_FullBoardFrame(benchmark::State& state) {
     state.SkipWithError("the full board did not start");
     return;
   }
-  for (auto _ : state) board.Frame();
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) board.Frame();
+  }
   state.counters["running"] = static_cast<double>(kRunning);
 }
 BENCHMARK(BM_FullBoardFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-/// Drawing and presenting alone (the frame as it stands).
-void BM_FullBoardDraw(benchmark::State& state) {
+/// Drawing and presenting alone of frames whose content changed (the running motos moved on):
+/// the game's step runs outside the timing.
+void BM_FullBoardDrawChanged(benchmark::State& state) {
   FullBoard board(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!board.ok) {
     state.SkipWithError("the full board did not start");
     return;
   }
-  for (auto _ : state) board.Draw();
+  for (auto _ : state) {
+    state.PauseTiming();
+    board.runtime.RunFrame(engine::HeadlessLoop::kFrameSeconds);
+    engine::DrawList list = engine::BuildDrawList(board.runtime);
+    state.ResumeTiming();
+    board.painter->Paint(list);
+    SDL_RenderPresent(board.renderer);
+  }
 }
-BENCHMARK(BM_FullBoardDraw)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullBoardDrawChanged)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+/// The same frame drawn and presented again, unchanged (what the backdrop leaves to paint).
+void BM_FullBoardRedrawUnchanged(benchmark::State& state) {
+  FullBoard board(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!board.ok) {
+    state.SkipWithError("the full board did not start");
+    return;
+  }
+  {
+    bench::CountedRegion counted(state);
+    for (auto _ : state) board.Draw();
+  }
+}
+BENCHMARK(BM_FullBoardRedrawUnchanged)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/number_text.h"
@@ -10,6 +11,7 @@ namespace game {
 namespace {
 
 // Working copy of a table: wide digits, so that a merge-add cannot overflow before the carry.
+// Only tables that are not normalised yet go this slow way.
 using Wide = std::vector<std::int64_t>;
 
 Wide Widen(const LetterMoney& table, std::size_t size) {
@@ -18,64 +20,122 @@ Wide Widen(const LetterMoney& table, std::size_t size) {
   return wide;
 }
 
-// Writes a working copy back; Overflow when a digit does not fit 32 bits.
-MoneyStatus Narrow(const Wide& wide, LetterMoney& table) {
-  for (std::int64_t d : wide)
-    if (d > std::numeric_limits<std::int32_t>::max() || d < std::numeric_limits<std::int32_t>::min())
-      return MoneyStatus::Overflow;
-  LetterMoney out(wide.size());
-  for (std::size_t i = 0; i < wide.size(); ++i) out.set_digit(i, static_cast<int>(wide[i]));
-  table = std::move(out);
-  return MoneyStatus::Ok;
-}
+/// Below this a digit plus its carry splits exactly: x / 1000 has at most 15 significant
+/// digits, so its three-decimal split in double precision is x div 1000 and x mod 1000.
+constexpr std::int64_t kExactSplit = 1'000'000'000'000'000;
 
-MoneyStatus MergeAdd(Wide& digits, const LetterSequence& sequence, const AddTable& add) {
-  // Check every entry first so that a bad one changes nothing.
-  struct Step {
-    std::size_t index;
-    ThousandthsSplit split;
-  };
-  std::vector<Step> steps;
-  steps.reserve(add.size());
-  for (const auto& [letter, amount] : add) {
-    auto index = sequence.IndexOf(letter);
-    if (!index) return MoneyStatus::UnknownLetter;
-    auto split = SplitThousandths(amount);
-    if (!split) return MoneyStatus::InvalidAmount;
-    steps.push_back({*index, *split});
+/// The digit that stays and the carry of x, as normalisation has always worked them out: the
+/// three-decimal split of x / 1000 in double precision (x div 1000 and x mod 1000 for every x a
+/// table can hold), exactly for a negative x (a borrow) or one too large for the split.
+inline void SplitCarry(std::int64_t x, std::int64_t& digit, std::int64_t& carry) {
+  if (x >= 0 && x < kExactSplit) {
+    digit = x % 1000;
+    carry = x / 1000;
+    return;
   }
-  for (const auto& [index, split] : steps) {
-    digits[index] += split.whole;
-    if (index != 0) digits[index - 1] += split.thousandths;  // fraction of a unit amount is lost
+  if (x >= 0) {
+    if (auto split = SplitThousandthsDouble(static_cast<double>(x) / 1000.0)) {
+      digit = split->thousandths;
+      carry = split->whole;
+      return;
+    }
   }
-  return MoneyStatus::Ok;
+  std::int64_t rest = x % 1000;
+  if (rest < 0) rest += 1000;
+  digit = rest;
+  carry = (x - rest) / 1000;
 }
 
 void Normalize(Wide& digits) {
   std::int64_t carry = 0;
-  for (auto& digit : digits) {
-    const std::int64_t x = carry + digit;
-    if (x >= 0) {
-      // x div 1000 and x mod 1000 as the quotient written with three decimals.
-      auto split = SplitThousandthsDouble(static_cast<double>(x) / 1000.0);
-      if (split) {
-        digit = split->thousandths;
-        carry = split->whole;
-        continue;
-      }
-    }
-    // A negative digit (or one too large for the split) borrows or carries exactly.
-    std::int64_t rest = x % 1000;
-    if (rest < 0) rest += 1000;
-    digit = rest;
-    carry = (x - rest) / 1000;
-  }
+  for (auto& digit : digits) SplitCarry(carry + digit, digit, carry);
   // A carry out of the last suffix is dropped.
 }
 
-// The price as normalised wide digits: W at `index`, F below it. Nullopt when the price
-// carries beyond the last suffix (more than any table can hold).
-std::optional<Wide> PriceDigits(std::size_t size, std::size_t index, const ThousandthsSplit& split) {
+/// The split of a float amount. The game pays and checks the same few hundred amounts over and
+/// over (lap revenues, the shop's prices), so the splits asked on this thread are kept in a
+/// small table by the amount's bits.
+std::optional<ThousandthsSplit> SplitAmount(float amount) {
+  struct Entry {
+    std::uint32_t bits = 0;
+    bool known = false;
+    std::optional<ThousandthsSplit> split;
+  };
+  constexpr std::size_t kEntries = 512;
+  thread_local Entry entries[kEntries];
+  std::uint32_t bits;
+  std::memcpy(&bits, &amount, sizeof bits);
+  Entry& e = entries[(bits * 2654435761u) >> 23];  // 9 bits of a multiplicative hash
+  if (!e.known || e.bits != bits) e = {bits, true, SplitThousandths(amount)};
+  return e.split;
+}
+
+/// What a merge-add puts where: amounts by position, sorted by position.
+struct Addition {
+  std::size_t index;
+  std::int64_t amount;
+};
+using Additions = std::vector<Addition>;
+
+/// Checks every entry first, so that a bad one changes nothing; fills `out` (reused, so the
+/// hot path allocates nothing once it has grown).
+MoneyStatus Gather(const LetterSequence& sequence, const AddTable& add, Additions& out) {
+  out.clear();
+  for (const auto& [letter, amount] : add) {
+    auto index = sequence.IndexOf(letter);
+    if (!index) return MoneyStatus::UnknownLetter;
+    auto split = SplitAmount(amount);
+    if (!split) return MoneyStatus::InvalidAmount;
+    out.push_back({*index, split->whole});
+    if (*index != 0) out.push_back({*index - 1, split->thousandths});  // fraction of a unit amount is lost
+  }
+  // Few entries: an insertion sort (the order of equal positions does not matter to a sum).
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j - 1].index > out[j].index; --j) std::swap(out[j - 1], out[j]);
+  return MoneyStatus::Ok;
+}
+
+Additions& Scratch() {
+  thread_local Additions scratch;
+  return scratch;
+}
+
+/// A price as base-1000 digits from position `low` up: its whole part at its letter, the
+/// thousandths below (dropped for the units). `fits` is false when it needs more positions than
+/// `size` (more than any table can hold).
+struct PriceDigits {
+  PriceDigits(std::size_t size, std::size_t index, const ThousandthsSplit& split) {
+    low = index == 0 ? 0 : index - 1;
+    if (index != 0) d[count++] = split.thousandths;
+    std::int64_t whole = split.whole;  // below 1E+15: five digits at most
+    do {
+      d[count++] = whole % 1000;
+      whole /= 1000;
+    } while (whole != 0);
+    std::size_t top = count;
+    while (top > 0 && d[top - 1] == 0) --top;
+    fits = top == 0 || low + top <= size;
+  }
+  /// The digit at position i.
+  std::int64_t at(std::size_t i) const { return i >= low && i - low < count ? d[i - low] : 0; }
+  std::size_t high() const { return low + count; }  // one past the highest position it spans
+  std::size_t low = 0, count = 0;
+  std::int64_t d[8] = {};
+  bool fits = true;
+};
+
+/// Whether a normalised table holds at least the price (below the price's lowest position the
+/// price is 0, so equal digits down to there are enough).
+bool AtLeast(const LetterMoney& table, const PriceDigits& price) {
+  for (std::size_t i = std::max(table.used(), price.high()); i-- > price.low;) {
+    const std::int64_t a = table.digit(i), b = price.at(i);
+    if (a != b) return a > b;
+  }
+  return true;
+}
+
+// The old whole-table forms, for tables that are not normalised.
+std::optional<Wide> WidePrice(std::size_t size, std::size_t index, const ThousandthsSplit& split) {
   Wide price(size, 0);
   price[index] = split.whole;
   if (index != 0) price[index - 1] = split.thousandths;
@@ -89,8 +149,7 @@ std::optional<Wide> PriceDigits(std::size_t size, std::size_t index, const Thous
   return price;
 }
 
-// -1, 0, 1 as a is below, equal to, above b (both normalised, same size).
-int Compare(const Wide& a, const Wide& b) {
+int CompareWide(const Wide& a, const Wide& b) {
   for (std::size_t i = a.size(); i-- > 0;) {
     if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
   }
@@ -171,6 +230,9 @@ std::vector<std::pair<std::string, int>> LetterMoney::ToSuffixes(
 void LetterMoney::set_digit(std::size_t i, int value) {
   if (i >= digits_.size()) digits_.resize(i + 1, 0);
   digits_[i] = value;
+  if (value < 0 || value > 999) normal_ = false;
+  if (value != 0) used_ = std::max(used_, i + 1);
+  else if (i + 1 == used_) TrimUsed();
 }
 
 std::optional<int> LetterMoney::Digit(const LetterSequence& sequence,
@@ -187,14 +249,14 @@ bool LetterMoney::SetDigit(const LetterSequence& sequence, std::string_view suff
   return true;
 }
 
-void LetterMoney::Clear() { std::fill(digits_.begin(), digits_.end(), 0); }
-
-bool LetterMoney::IsZero() const {
-  return std::all_of(digits_.begin(), digits_.end(), [](int d) { return d == 0; });
+void LetterMoney::Clear() {
+  std::fill(digits_.begin(), digits_.end(), 0);
+  used_ = 0;
+  normal_ = true;
 }
 
 bool operator==(const LetterMoney& a, const LetterMoney& b) {
-  const std::size_t n = std::max(a.size(), b.size());
+  const std::size_t n = std::max(a.used(), b.used());
   for (std::size_t i = 0; i < n; ++i)
     if (a.digit(i) != b.digit(i)) return false;
   return true;
@@ -262,33 +324,136 @@ MoneyTables MoneyTables::NewGame() {
 
 // ---- arithmetic ------------------------------------------------------------------------------------
 
+/// The operations on a table's digits in place (a friend of LetterMoney).
+class LetterMoneyOps {
+ public:
+  /// Adds `adds` (checked and sorted) and normalises, as merge-add then normalisation did: on
+  /// a normalised table only from the lowest position added to up to where the last carry
+  /// ends; otherwise over the whole table.
+  static void AddNormalized(LetterMoney& table, std::size_t size, const Additions& adds) {
+    Fit(table, size);
+    std::vector<std::int32_t>& digits = table.digits_;
+    std::int64_t carry = 0, digit = 0;
+    std::size_t k = 0;
+    if (!table.normal_) {
+      for (std::size_t i = 0; i < size; ++i) {
+        std::int64_t x = carry + digits[i];
+        while (k < adds.size() && adds[k].index == i) x += adds[k++].amount;
+        SplitCarry(x, digit, carry);
+        digits[i] = static_cast<std::int32_t>(digit);
+      }
+      table.normal_ = true;
+      table.used_ = size;
+      table.TrimUsed();
+      return;
+    }
+    std::size_t i = adds.empty() ? size : adds[0].index;
+    while (i < size) {
+      std::int64_t x = carry + digits[i];
+      while (k < adds.size() && adds[k].index == i) x += adds[k++].amount;
+      SplitCarry(x, digit, carry);
+      digits[i] = static_cast<std::int32_t>(digit);
+      if (digit != 0 && i + 1 > table.used_) table.used_ = i + 1;
+      if (carry != 0) {
+        ++i;
+      } else {
+        if (k == adds.size()) break;
+        i = adds[k].index;
+      }
+    }
+    // A carry out of the last suffix is dropped.
+    table.TrimUsed();
+  }
+
+  /// Merge-add without carry; Overflow (and nothing changes) when a digit would leave 32 bits.
+  static MoneyStatus MergeAdd(LetterMoney& table, std::size_t size, const Additions& adds) {
+    for (std::size_t k = 0; k < adds.size();) {
+      const std::size_t i = adds[k].index;
+      std::int64_t x = table.digit(i);
+      for (; k < adds.size() && adds[k].index == i; ++k) x += adds[k].amount;
+      if (x > std::numeric_limits<std::int32_t>::max() || x < std::numeric_limits<std::int32_t>::min())
+        return MoneyStatus::Overflow;
+    }
+    Fit(table, size);
+    for (std::size_t k = 0; k < adds.size();) {
+      const std::size_t i = adds[k].index;
+      std::int64_t x = table.digits_[i];
+      for (; k < adds.size() && adds[k].index == i; ++k) x += adds[k].amount;
+      table.set_digit(i, static_cast<int>(x));
+    }
+    return MoneyStatus::Ok;
+  }
+
+  static void Normalize(LetterMoney& table, std::size_t size) {
+    Fit(table, size);
+    if (table.normal_) return;  // already every digit 0..999: normalising changes nothing
+    AddNormalized(table, size, {});
+  }
+
+  /// Subtracts a price the table is known to hold (both normalised), borrowing upwards.
+  static void Subtract(LetterMoney& table, std::size_t size, const PriceDigits& price) {
+    Fit(table, size);
+    std::vector<std::int32_t>& digits = table.digits_;
+    std::int64_t borrow = 0;
+    for (std::size_t i = price.low; i < size && (borrow != 0 || i < price.high()); ++i) {
+      std::int64_t d = digits[i] - price.at(i) - borrow;
+      borrow = d < 0 ? 1 : 0;
+      digits[i] = static_cast<std::int32_t>(d + borrow * 1000);
+    }
+    table.TrimUsed();
+  }
+
+  /// The table with exactly `size` positions, as the operations leave it (missing positions
+  /// are 0, positions beyond the sequence go).
+  static void Fit(LetterMoney& table, std::size_t size) {
+    if (table.digits_.size() != size) table.resize(size);
+  }
+
+  /// The whole-table form of a removal, for a table that is not normalised: the normalised
+  /// copy is written back only when the removal goes ahead.
+  static MoneyStatus RemoveSlow(LetterMoney& table, std::size_t size, std::size_t index,
+                                const ThousandthsSplit& split) {
+    Wide digits = Widen(table, size);
+    game::Normalize(digits);
+    auto price = WidePrice(size, index, split);
+    if (!price || CompareWide(digits, *price) < 0) return MoneyStatus::InsufficientBalance;
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      std::int64_t d = digits[i] - (*price)[i] - borrow;
+      borrow = d < 0 ? 1 : 0;
+      digits[i] = d + borrow * 1000;
+    }
+    LetterMoney out(size);
+    for (std::size_t i = 0; i < size; ++i) out.set_digit(i, static_cast<int>(digits[i]));
+    table = std::move(out);
+    return MoneyStatus::Ok;
+  }
+};
+
 MoneyStatus MergeAddMoney(LetterMoney& table, const LetterSequence& sequence, const AddTable& add) {
-  Wide digits = Widen(table, sequence.size());
-  if (auto status = MergeAdd(digits, sequence, add); status != MoneyStatus::Ok) return status;
-  return Narrow(digits, table);
+  Additions& adds = Scratch();
+  if (auto status = Gather(sequence, add, adds); status != MoneyStatus::Ok) return status;
+  return LetterMoneyOps::MergeAdd(table, sequence.size(), adds);
 }
 
 void NormalizeMoney(LetterMoney& table, const LetterSequence& sequence) {
-  Wide digits = Widen(table, sequence.size());
-  Normalize(digits);
-  Narrow(digits, table);  // every digit is 0..999 now
+  LetterMoneyOps::Normalize(table, sequence.size());
 }
 
 MoneyStatus AddToTable(LetterMoney& table, const LetterSequence& sequence, const AddTable& add) {
-  Wide digits = Widen(table, sequence.size());
-  if (auto status = MergeAdd(digits, sequence, add); status != MoneyStatus::Ok) return status;
-  Normalize(digits);
-  return Narrow(digits, table);
+  Additions& adds = Scratch();
+  if (auto status = Gather(sequence, add, adds); status != MoneyStatus::Ok) return status;
+  LetterMoneyOps::AddNormalized(table, sequence.size(), adds);
+  return MoneyStatus::Ok;
 }
 
 MoneyStatus AddMoney(LetterMoney& balance, LetterMoney& total, const LetterSequence& sequence,
                      const AddTable& add) {
-  LetterMoney new_balance = balance;
-  LetterMoney new_total = total;
-  if (auto status = AddToTable(new_balance, sequence, add); status != MoneyStatus::Ok) return status;
-  if (auto status = AddToTable(new_total, sequence, add); status != MoneyStatus::Ok) return status;
-  balance = std::move(new_balance);
-  total = std::move(new_total);
+  // One check for both tables: once it passes, neither addition can fail.
+  Additions& adds = Scratch();
+  if (auto status = Gather(sequence, add, adds); status != MoneyStatus::Ok) return status;
+  LetterMoneyOps::AddNormalized(balance, sequence.size(), adds);
+  LetterMoneyOps::AddNormalized(total, sequence.size(), adds);
   return MoneyStatus::Ok;
 }
 
@@ -296,44 +461,46 @@ MoneyStatus RemoveMoney(LetterMoney& table, const LetterSequence& sequence,
                         std::string_view letter, float amount) {
   auto index = sequence.IndexOf(letter);
   if (!index) return MoneyStatus::UnknownLetter;
-  auto split = SplitThousandths(amount);
+  auto split = SplitAmount(amount);
   if (!split) return MoneyStatus::InvalidAmount;
-
+  const std::size_t size = sequence.size();
   // Borrowing from the lowest non-zero digit above and passing 1000 down each step is the
-  // schoolbook subtraction on normalised digits; doing it exactly on a normalised copy gives
-  // the same digits and lets a removal larger than the table be refused up front.
-  Wide digits = Widen(table, sequence.size());
-  Normalize(digits);
-  auto price = PriceDigits(digits.size(), *index, *split);
-  if (!price || Compare(digits, *price) < 0) return MoneyStatus::InsufficientBalance;
-  std::int64_t borrow = 0;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    std::int64_t d = digits[i] - (*price)[i] - borrow;
-    borrow = d < 0 ? 1 : 0;
-    digits[i] = d + borrow * 1000;
-  }
-  return Narrow(digits, table);
+  // schoolbook subtraction on normalised digits; comparing first lets a removal larger than
+  // the table be refused up front.
+  if (!table.normal() || table.size() > size) return LetterMoneyOps::RemoveSlow(table, size, *index, *split);
+  const PriceDigits price(size, *index, *split);
+  if (!price.fits || !AtLeast(table, price)) return MoneyStatus::InsufficientBalance;
+  LetterMoneyOps::Subtract(table, size, price);
+  return MoneyStatus::Ok;
 }
 
 std::optional<bool> CheckPrice(const LetterMoney& balance, const LetterSequence& sequence,
                                std::string_view letter, float price) {
-  auto split = SplitThousandths(price);
+  auto split = SplitAmount(price);
   if (!split) return std::nullopt;
-  Wide digits = Widen(balance, sequence.size());
-  Normalize(digits);
+  const std::size_t size = sequence.size();
+  if (!balance.normal() || balance.size() > size) {
+    Wide digits = Widen(balance, size);
+    Normalize(digits);
+    auto index = sequence.IndexOf(letter);
+    if (!index) return std::any_of(digits.begin(), digits.end(), [](std::int64_t d) { return d != 0; });
+    auto wanted = WidePrice(digits.size(), *index, *split);
+    if (!wanted) return false;
+    return CompareWide(digits, *wanted) >= 0;
+  }
+  // A normalised balance is compared as it stands, from its highest digit in use.
   auto index = sequence.IndexOf(letter);
-  if (!index)
-    return std::any_of(digits.begin(), digits.end(), [](std::int64_t d) { return d != 0; });
-  auto wanted = PriceDigits(digits.size(), *index, *split);
-  if (!wanted) return false;
-  return Compare(digits, *wanted) >= 0;
+  if (!index) return balance.used() > 0;
+  const PriceDigits wanted(size, *index, *split);
+  if (!wanted.fits) return false;
+  return AtLeast(balance, wanted);
 }
 
 // ---- texts -------------------------------------------------------------------------------------------
 
 std::string MoneyText(const LetterMoney& table, const LetterSequence& sequence,
                       std::string_view decimal_separator) {
-  const std::size_t n = std::min(table.size(), sequence.size());
+  const std::size_t n = std::min(table.used(), sequence.size());
   std::size_t c = n;
   while (c > 0 && table.digit(c - 1) == 0) --c;
   if (c == 0) return "0";

@@ -5,6 +5,7 @@
 // check) plus the counter texts ("20.000 K", "1.250 K /sec").
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -62,7 +63,9 @@ class LetterSequence {
 const std::vector<std::string>& DefaultLetters();
 
 /// An amount table: one signed 32-bit digit per position of the letter sequence. After every
-/// operation below each digit is 0..999; the value is the sum of digit(i) × 1000^i.
+/// operation below each digit is 0..999; the value is the sum of digit(i) × 1000^i. The table
+/// knows how many of its low positions are in use (everything above is 0) and whether every
+/// digit is 0..999, so the arithmetic touches only the digits in use.
 class LetterMoney {
  public:
   LetterMoney() = default;
@@ -87,17 +90,34 @@ class LetterMoney {
   bool SetDigit(const LetterSequence& sequence, std::string_view suffix, int value);
 
   std::size_t size() const { return digits_.size(); }
-  void resize(std::size_t size) { digits_.resize(size, 0); }
+  void resize(std::size_t size) {
+    digits_.resize(size, 0);
+    if (used_ > size) {
+      used_ = size;
+      TrimUsed();
+    }
+  }
   /// Every digit set to 0, size kept.
   void Clear();
-  bool IsZero() const;
+  bool IsZero() const { return used_ == 0; }
   const std::vector<std::int32_t>& digits() const { return digits_; }
+  /// One past the highest non-zero digit (0 for an empty table).
+  std::size_t used() const { return used_; }
+  /// Every digit is 0..999 (the table is normalised).
+  bool normal() const { return normal_; }
 
   /// Equal amounts digit by digit; a position one table lacks counts as 0.
   friend bool operator==(const LetterMoney& a, const LetterMoney& b);
 
  private:
+  friend class LetterMoneyOps;
+  /// Lowers `used_` past the zero digits at its top.
+  void TrimUsed() {
+    while (used_ > 0 && digits_[used_ - 1] == 0) --used_;
+  }
   std::vector<std::int32_t> digits_;
+  std::size_t used_ = 0;
+  bool normal_ = true;
 };
 
 /// A float amount: `amount` × 1000^index(`letter`), amount >= 0.

@@ -1,8 +1,12 @@
 #include "core/threaded_job.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <system_error>
+#include <thread>
 
 #include "core/number_text.h"
 
@@ -80,12 +84,84 @@ JobParameters JobParameters::WithRevenue(std::string letter, float revenue) {
   return p;
 }
 
+// ---- the money worker -------------------------------------------------------------------------------
+
+/// The one thread that runs every money job of the program, in the order they were handed over.
+/// Started with the first job; after a job it stays awake a moment for the next (the shop
+/// checks its prices one after another), then sleeps until one comes. It ends with the program.
+class MoneyWorker {
+ public:
+  static MoneyWorker& Get() {
+    static MoneyWorker worker;
+    return worker;
+  }
+  /// False when the worker thread cannot run (then nothing was queued).
+  bool Post(ThreadedJob* job) {
+    std::unique_lock lock(mutex_);
+    if (!started_) {
+      try {
+        thread_ = std::thread([this] { Loop(); });
+      } catch (const std::system_error&) {
+        return false;
+      }
+      started_ = true;
+    }
+    queue_.push_back(job);
+    pending_.store(true, std::memory_order_release);
+    lock.unlock();
+    wake_.notify_one();
+    return true;
+  }
+  ~MoneyWorker() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  MoneyWorker() = default;
+  void Loop() {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kAwake = std::chrono::microseconds(200);
+    for (;;) {
+      ThreadedJob* job = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        if (queue_.empty()) {
+          // A moment awake for the next job, then asleep.
+          lock.unlock();
+          const auto until = Clock::now() + kAwake;
+          while (!pending_.load(std::memory_order_acquire) && Clock::now() < until) std::this_thread::yield();
+          lock.lock();
+          wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        }
+        if (queue_.empty()) return;  // stopping with nothing left
+        job = queue_.front();
+        queue_.pop_front();
+        if (queue_.empty()) pending_.store(false, std::memory_order_relaxed);
+      }
+      job->Run(job->kind_, job->name_, job->parameters_);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<ThreadedJob*> queue_;
+  std::atomic<bool> pending_{false};
+  bool started_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
 // ---- ThreadedJob -----------------------------------------------------------------------------------
 
 ThreadedJob::ThreadedJob(MoneyJobContext context) : context_(context) {}
 
 ThreadedJob::~ThreadedJob() {
-  if (m_Thread.joinable()) m_Thread.join();
+  if (started_) WaitFor();
 }
 
 bool ThreadedJob::IsDone() const {
@@ -111,7 +187,7 @@ bool ThreadedJob::Failed() const {
 int ThreadedJob::ActiveWorkers() { return active_workers.load(); }
 
 void ThreadedJob::Init(std::string_view action, JobParameters parameters) {
-  if (m_Thread.joinable() || IsDone()) {
+  if (started_ || IsDone()) {
     context_.log.Write("job " + std::string(action) + " ignored: this job was already started");
     return;
   }
@@ -124,12 +200,13 @@ void ThreadedJob::Init(std::string_view action, JobParameters parameters) {
   };
   for (const auto& [name, kind] : kKinds) {
     if (action != name) continue;
-    try {
-      m_Thread = std::thread([this, kind = kind, name = name, parameters = std::move(parameters)] {
-        Run(kind, name, parameters);
-      });
-    } catch (const std::system_error& e) {
-      context_.log.Write(std::string(name) + " failed: no worker thread (" + e.what() + ")");
+    kind_ = kind;
+    name_ = name;
+    parameters_ = std::move(parameters);
+    started_ = true;
+    if (!MoneyWorker::Get().Post(this)) {
+      started_ = false;
+      context_.log.Write(std::string(name) + " failed: no worker thread");
       Finish(false, true);
     }
     return;
@@ -140,9 +217,8 @@ void ThreadedJob::Init(std::string_view action, JobParameters parameters) {
 }
 
 bool ThreadedJob::WaitFor() {
-  if (!m_Thread.joinable()) return Result();
+  if (!started_) return Result();
   while (!IsDone()) std::this_thread::yield();
-  m_Thread.join();
   return Result();
 }
 

@@ -1,6 +1,7 @@
-// The money jobs: every change of a letter money table and every price check runs on a
-// short-lived worker thread of its own while the caller waits for it. Because a caller always
-// waits, at most one job touches the tables at a time and they need no lock of their own.
+// The money jobs: every change of a letter money table and every price check runs on the money
+// worker, a thread that lives as long as the program and takes the jobs one after another,
+// while the caller waits for its job. Because a caller always waits, at most one job touches
+// the tables at a time and they need no lock of their own.
 #pragma once
 
 #include <mutex>
@@ -75,9 +76,9 @@ struct MoneyJobContext {
   }
 };
 
-/// One money job, used once: created (not done) → Init starts its worker → done. Its thread
-/// is always joined (by WaitFor or, at the latest, by the destructor), so no worker outlives
-/// the job. While the worker runs the caller must not touch the tables.
+/// One money job, used once: created (not done) → Init hands it to the money worker → done. It
+/// is always waited for (by WaitFor or, at the latest, by the destructor), so the worker never
+/// works on a job that is gone. While the worker runs it the caller must not touch the tables.
 class ThreadedJob {
  public:
   explicit ThreadedJob(MoneyJobContext context);
@@ -89,13 +90,13 @@ class ThreadedJob {
   bool IsDone() const;
   void SetIsDone(bool value);
 
-  /// Starts the worker for one of the five kinds and returns at once. Any other name logs
+  /// Hands one of the five kinds to the money worker and returns at once. Any other name logs
   /// "default" and the job is done at once with result false. A job is started only once; a
   /// second Init is logged and ignored.
   void Init(std::string_view action, JobParameters parameters);
 
-  /// Waits until the job is done (busy, without sleeping), joins its worker and returns the
-  /// result. Returns at once for a job that was never started.
+  /// Waits until the job is done (busy, without sleeping) and returns the result. Returns at
+  /// once for a job that was never started.
   bool WaitFor();
 
   /// The price check's answer once done; false for every other kind and for a failed job.
@@ -115,12 +116,17 @@ class ThreadedJob {
   bool Perform(Kind kind, std::string_view name, const JobParameters& parameters, bool& answer);
   void Finish(bool answer, bool failed);
 
+  friend class MoneyWorker;
   MoneyJobContext context_;
   mutable std::mutex m_Handle;  // guards m_IsDone, result and failed_
   bool m_IsDone = false;
   bool result = false;
   bool failed_ = false;
-  std::thread m_Thread;
+  bool started_ = false;  // handed to the worker (only the caller's thread reads and writes it)
+  // What the worker runs for this job.
+  Kind kind_ = Kind::AddMoney;
+  std::string_view name_;
+  JobParameters parameters_;
 };
 
 }  // namespace game

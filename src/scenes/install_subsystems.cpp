@@ -5,6 +5,8 @@
 #include "board/board_hooks.h"
 #include "core/subsystem_hooks.h"
 #include "engine/core/runtime.h"
+#include "events/bonification.h"
+#include "events/turbo.h"
 #include "events/rewards/reward_alerts.h"
 #include "guide/guide_hooks.h"
 #include "services/ads_mediation.h"
@@ -26,6 +28,9 @@ class GamePanels final : public PanelHooks {
                          const std::string& letter) override {
     game::PrepareVideoOffer(panel, reward, amount, letter);
   }
+  void SetBonificationMinutes(engine::GameObject& panel, int minutes) override {
+    game::SetBonificationMinutes(panel, minutes);
+  }
 };
 
 }  // namespace
@@ -37,6 +42,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   hooks.InstallUnlessSet(std::make_unique<DialogueHooks>());
   hooks.InstallUnlessSet(std::make_unique<AdsMediationHooks>());
   hooks.InstallUnlessSet(std::make_unique<GamePanels>());
+  hooks.InstallUnlessSet(std::make_unique<TurboButtonHooks>());
   hooks.InstallUnlessSet(std::make_unique<RewardAlerts>());  // the reward buttons' badges and glows
 }
 

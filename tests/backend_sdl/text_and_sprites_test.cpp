@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,98 @@ TEST(Screenshots, FramesPaintedOverTheBackdropMatchPaintingEverything) {
     EXPECT_EQ(pixels(painter, surface), moved);
     EXPECT_EQ(pixels(painter, surface), moved);
     EXPECT_NE(moved, expected);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+// Pictures that stand still go into the backdrop wherever they are in the painting order, as
+// long as nothing painted before them outside it touches them. Over many frames of a scene
+// where some pictures move, some come and go, some stand beside or under moving ones (texts and
+// shapes among them), every frame must have the pixels of painting everything in order.
+TEST(Screenshots, StillPicturesAnywhereInTheOrderGoIntoTheBackdropWithoutChangingAPixel) {
+  constexpr int kW = 180, kH = 320;
+  auto sprite = [](const char* path, Vec2 at, Vec2 size, float rotation = 0, BlendMode blend = BlendMode::Normal) {
+    DrawSprite s;
+    s.sprite = path;
+    s.center = at;
+    s.size = size;
+    s.rotation = rotation;
+    s.blend = blend;
+    return s;
+  };
+  auto frame_list = [&](int frame) {
+    DrawList list;
+    list.screen_width = kW;
+    list.screen_height = kH;
+    list.clear_color = Color::Hex(0x20303a);
+    list.commands.push_back(sprite("Track/background", {90, 160}, {180, 320}));
+    // A pulsing picture early in the order (the start line), and still ones after it.
+    DrawSprite line = sprite("Track/start_line", {160, 160}, {20, 120});
+    line.color.a = 0.5f + 0.4f * static_cast<float>(frame % 7) / 7.f;
+    list.commands.push_back(line);
+    list.commands.push_back(sprite("Track/arrow_full", {160, 130}, {16, 10}));  // under the line: painted after it
+    for (int k = 0; k < 4; ++k) {
+      const Vec2 slot{40 + 40.f * static_cast<float>(k % 2), 240 - 60.f * static_cast<float>(k / 2)};
+      list.commands.push_back(sprite("Slots/Slot_GrisOscuro", slot, {36, 36}));
+      list.commands.push_back(sprite("Motos/parts/Moto12_1", slot, {18, 36}, 0, BlendMode::SeeThrough));
+    }
+    // Running copies: one lapping round, one crossing the board over the slots.
+    const float t = static_cast<float>(frame) * 0.15f;
+    list.commands.push_back(sprite("Motos/parts/Moto13_1", {90 + 70 * std::cos(t), 160 + 120 * std::sin(t)}, {18, 36},
+                                   static_cast<float>(frame) * 9.f));
+    list.commands.push_back(sprite("Motos/parts/Moto14_1", {20 + 4.f * static_cast<float>(frame % 30), 210}, {18, 36}, 90));
+    for (int k = 0; k < 4; ++k) {
+      const Vec2 slot{40 + 40.f * static_cast<float>(k % 2), 240 - 60.f * static_cast<float>(k / 2)};
+      list.commands.push_back(sprite("Motos/parts/Moto12_2", slot, {18, 36}, 0, BlendMode::SeeThrough));
+    }
+    // A popup that comes and goes, a world text, a still panel and its text.
+    if (frame % 11 < 5) list.commands.push_back(sprite("Icons/money", {120, 60}, {20, 20}));
+    DrawText counter;
+    counter.text = frame % 13 < 8 ? "--- 3/10 ---" : "--- 4/10 ---";
+    counter.box = {150, 40, 0, 0};
+    counter.font_size = 12;
+    list.commands.push_back(counter);
+    DrawRect panel;
+    panel.rect = {10, 280, 160, 34};
+    panel.color = Color::Hex(0x1b2940, 0.9f);
+    panel.corner_radius = 8;
+    list.commands.push_back(panel);
+    DrawText label;
+    label.text = "20.000 K";
+    label.box = {10, 284, 160, 26};
+    label.font_size = 16;
+    list.commands.push_back(label);
+    list.commands.push_back(sprite("Icons/star", {25, 297}, {20, 20}));
+    return list;
+  };
+  auto snapshot = [](SDL_Surface* surface) {
+    return std::string(static_cast<const char*>(surface->pixels), static_cast<std::size_t>(surface->pitch * surface->h));
+  };
+  auto fresh = [&](const DrawList& list) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::string out;
+    {
+      DrawListRenderer painter(renderer, kSprites, Fonts());
+      painter.Paint(list);
+      out = snapshot(surface);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return out;
+  };
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    DrawListRenderer painter(renderer, kSprites, Fonts());
+    for (int frame = 0; frame < 60; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      const DrawList list = frame_list(frame);
+      painter.Paint(list);
+      ASSERT_EQ(snapshot(surface), fresh(list));
+    }
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 namespace game {
 namespace {
@@ -176,6 +177,29 @@ TEST_F(ThreadedJobTest, AJobNeverOutlivesItself) {
   twice.WaitFor();
   EXPECT_EQ(Balance(), "26.000 K");
   EXPECT_TRUE(log.Contains("job AddMoney ignored: this job was already started"));
+}
+
+TEST_F(ThreadedJobTest, CallersOnTwoThreadsShareTheWorkerAndEachGetsItsOwnJobsDone) {
+  // Two processes' tables, each with a caller of its own: the jobs queue up on the one worker.
+  MoneyTables other = MoneyTables::NewGame();
+  engine::Logger other_log;
+  std::thread second([&] {
+    for (int i = 0; i < 200; ++i) {
+      ThreadedJob job(MoneyJobContext::For(other, other_log));
+      job.Init(job_kind::kAddMoney, JobParameters::WithAddTable({{"K", 2.0f}}));
+      job.WaitFor();
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    ThreadedJob job(Context());
+    job.Init(job_kind::kRemoveMoney, JobParameters::WithPrice("", 1.0f));
+    job.WaitFor();
+    ASSERT_FALSE(job.Failed()) << i;
+  }
+  second.join();
+  EXPECT_EQ(Balance(), "19.800 K");
+  EXPECT_EQ(MoneyText(other.money_letters, other.final_letters), "420.000 K");
+  EXPECT_EQ(ThreadedJob::ActiveWorkers(), 0);
 }
 
 }  // namespace

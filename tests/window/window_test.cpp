@@ -81,6 +81,9 @@ class GameWindow : public ::testing::Test {
     ::setenv("DISPLAY", display->name().c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    // A private X server has no session bus: without this, the bus library would fork a launcher
+    // for one from this many-threaded process (which hangs under the sanitizers' allocator).
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   }
 
   /// A new game process as a window run starts one, playing in `data`.

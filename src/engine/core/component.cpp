@@ -1,9 +1,23 @@
 #include "engine/core/component.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
+
+namespace component_types {
+std::uint32_t IndexOf(const std::type_info& type) {
+  static std::mutex mutex;
+  static std::unordered_map<std::type_index, std::uint32_t> numbers;
+  std::lock_guard lock(mutex);
+  // Number 0 stays for a component not attached yet.
+  return numbers.try_emplace(std::type_index(type), static_cast<std::uint32_t>(numbers.size() + 1)).first->second;
+}
+}  // namespace component_types
 
 Component::Component() = default;
 // A copy gets the field values but none of the life of the original: it is not attached, not
@@ -25,6 +39,8 @@ bool Component::isActiveAndEnabled() const {
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (game_object_) game_object_->NoteTreeChange();
+  else SceneChanges::Note();
   if (!game_object_ || game_object_->isTemplate()) return;
   Runtime& rt = Runtime::Current();
   if (on)

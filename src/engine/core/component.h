@@ -11,8 +11,12 @@
 // deactivated or destroyed, not when the component alone is disabled.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/coroutine.h"
 #include "engine/core/object.h"
@@ -39,8 +43,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A class that does not override Update (LateUpdate) is not called for it again: the empty
+  // default marks the component when the frame first calls it.
+  virtual void Update() { no_update_ = true; }
+  virtual void LateUpdate() { no_late_update_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -67,6 +73,10 @@ class Component : public Object {
 
   const char* TypeName() const override { return "Component"; }
 
+  /// Small number naming the component's own class, the same for every component of that class
+  /// in the process; given when the component is attached to its object.
+  std::uint32_t typeIndex() const { return type_index_; }
+
  protected:
   Component();
   Component(const Component& other);
@@ -80,7 +90,50 @@ class Component : public Object {
   bool started_ = false;
   bool enable_called_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroy_pending_ = false;
+  bool no_update_ = false;       // its class has no Update of its own
+  bool no_late_update_ = false;  // nor a LateUpdate
+  std::uint32_t type_index_ = 0;
 };
+
+namespace component_types {
+/// The number of a component class (a new one for each class the first time it is asked).
+std::uint32_t IndexOf(const std::type_info& type);
+
+/// Whether a component of the class numbered `index` is a T. The answer for each class is
+/// worked out once (per thread) and kept, so the lookups of the frame neither cast nor compare
+/// class names.
+template <class T>
+bool IsA(const Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return true;
+  } else if constexpr (std::is_final_v<T>) {
+    static const std::uint32_t own = IndexOf(typeid(T));
+    return c->typeIndex() == own;
+  } else {
+    thread_local std::vector<signed char> known;  // by class number: 0 not yet known, 1 a T, -1 not
+    const std::uint32_t i = c->typeIndex();
+    if (i < known.size() && known[i] != 0) return known[i] > 0;
+    const bool yes = dynamic_cast<const T*>(c) != nullptr;
+    if (known.size() <= i) known.resize(i + 1, 0);
+    known[i] = yes ? 1 : -1;
+    return yes;
+  }
+}
+}  // namespace component_types
+
+/// `c` as a T, or nullptr when it is none (a dynamic_cast for components, without its cost).
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return c && component_types::IsA<T>(c) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);  // an interface beside Component
+  }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine
 

@@ -23,6 +23,7 @@ GameObject* GameObject::CreateIn(std::string name, Scene* scene, GameObject* par
     raw->parent_ = parent;
     raw->active_in_hierarchy_ = parent->active_in_hierarchy_;
     parent->children_.push_back(std::move(obj));
+    parent->NoteTreeChange();
   } else {
     raw->scene_ = scene;
     raw->active_in_hierarchy_ = scene->kind() != Scene::Kind::Templates;
@@ -84,10 +85,38 @@ GameObject* FindPath(std::string_view path, bool active_only) {
   return found;
 }
 
+/// The answers of the searches by name since the scenes last changed (SceneChanges): a search
+/// that was answered then gets the same answer until something is made, destroyed, renamed,
+/// moved, shown or hidden.
+struct FindCache {
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::uint64_t changes = ~std::uint64_t{0};
+  std::unordered_map<std::string, Handle, Hash, std::equal_to<>> answers[2];  // [active only]
+};
+
+GameObject* CachedFind(std::string_view path, bool active_only) {
+  Runtime& rt = Runtime::Current();
+  FindCache& cache = rt.Statics<FindCache>();
+  if (cache.changes != SceneChanges::count()) {
+    cache.answers[0].clear();
+    cache.answers[1].clear();
+    cache.changes = SceneChanges::count();
+  }
+  auto& answers = cache.answers[active_only ? 1 : 0];
+  if (auto it = answers.find(path); it != answers.end()) return static_cast<GameObject*>(rt.objects().Get(it->second));
+  GameObject* found = FindPath(path, active_only);
+  if (answers.size() >= 4096) answers.clear();  // names are few; this only bounds the memory
+  answers.emplace(std::string(path), found ? found->handle() : Handle{});
+  return found;
+}
+
 }  // namespace
 
-GameObject* GameObject::Find(std::string_view name) { return FindPath(name, true); }
-GameObject* GameObject::FindIncludingInactive(std::string_view name) { return FindPath(name, false); }
+GameObject* GameObject::Find(std::string_view name) { return CachedFind(name, true); }
+GameObject* GameObject::FindIncludingInactive(std::string_view name) { return CachedFind(name, false); }
 
 std::vector<GameObject*> GameObject::FindAll(std::string_view name) {
   std::vector<GameObject*> out;
@@ -146,7 +175,15 @@ std::size_t GameObject::GetSiblingIndex() const {
   return 0;
 }
 
+void GameObject::NoteTreeChange() {
+  GameObject* g = this;
+  while (g->parent_) g = g->parent_;
+  ++g->tree_changes_;
+  SceneChanges::Note();
+}
+
 std::unique_ptr<GameObject> GameObject::Detach() {
+  NoteTreeChange();
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
@@ -164,6 +201,7 @@ void GameObject::SetParent(GameObject* new_parent, bool keep_world) {
   if (new_parent == parent_) return;
   for (GameObject* g = new_parent; g; g = g->parent_)
     if (g == this) return;  // would make a cycle
+  ++order_changes_;
   Vec3 world = position();
   float world_rotation = rotation();
   Vec3 world_scale = lossyScale();
@@ -175,6 +213,7 @@ void GameObject::SetParent(GameObject* new_parent, bool keep_world) {
   else
     scene->roots_.push_back(std::move(self));
   if (scene != scene_) SetSceneRecursive(scene);
+  NoteTreeChange();  // the new tree (Detach counted the old one)
   if (keep_world) {
     SetPosition(world);
     SetRotation(world_rotation);
@@ -190,6 +229,7 @@ void GameObject::SetParent(GameObject* new_parent, bool keep_world) {
 void GameObject::SetActive(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;
+  NoteTreeChange();
   RefreshActiveInHierarchy(parent_ ? parent_->active_in_hierarchy_ : scene_->kind() != Scene::Kind::Templates);
 }
 
@@ -220,6 +260,7 @@ void GameObject::MarkActiveInHierarchy(bool parent_active, std::vector<Handle>& 
   bool now = active_self_ && parent_active && !isTemplate();
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  NoteTreeChange();
   changed.push_back(handle());
   for (auto& child : children_) child->MarkActiveInHierarchy(now, changed);
 }
@@ -227,6 +268,8 @@ void GameObject::MarkActiveInHierarchy(bool parent_active, std::vector<Handle>& 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->game_object_ = this;
+  c->type_index_ = component_types::IndexOf(typeid(*c));
+  NoteTreeChange();
   components_.push_back(std::move(component));
   if (isTemplate()) return;
   Runtime& rt = Runtime::Current();
@@ -360,6 +403,7 @@ void DontDestroyOnLoad(GameObject* object) {
   std::unique_ptr<GameObject> self = root->Detach();
   rt.persistentScene()->roots_.push_back(std::move(self));
   root->SetSceneRecursive(rt.persistentScene());
+  root->NoteTreeChange();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // GameObject: a named node of a scene with a transform, children and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,13 +47,26 @@ class GameObject final : public Object {
   std::size_t GetSiblingIndex() const;
   Scene* scene() const { return scene_; }
   GameObject* root();
+  /// Counts the changes of parents and tags in the process so far (a cache of a lookup by tag in
+  /// hierarchy order stays good while it does not move).
+  static std::uint64_t orderChanges() { return order_changes_; }
+  /// Counts the changes of shape inside this root's tree (objects joining or leaving it, shown or
+  /// hidden; components added, removed, enabled or disabled): a cache of something worked out
+  /// from the tree's shape stays good while it does not move. Only a root object's count moves.
+  std::uint64_t treeChanges() const { return tree_changes_; }
+  /// Counts a change of shape in this object's tree (and in SceneChanges).
+  void NoteTreeChange();
 
   // ---- activation, tag, layer -----------------------------------------------------------------
   bool activeSelf() const { return active_self_; }
   bool activeInHierarchy() const { return active_in_hierarchy_; }
   void SetActive(bool active);
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  void set_tag(std::string tag) {
+    tag_ = std::move(tag);
+    ++order_changes_;
+    SceneChanges::Note();
+  }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void set_layer(int layer) { layer_ = layer; }
@@ -92,14 +106,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   /// This object first, then its children depth first.
@@ -145,16 +159,18 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy_ && !isTemplate()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& child : children_) child->CollectInChildren<T>(out, include_inactive);
   }
 
+  static inline std::uint64_t order_changes_ = 0;
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  std::uint64_t tree_changes_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroy_pending_ = false;

@@ -30,12 +30,17 @@ void ObjectRegistry::Remove(Handle handle) {
 
 Object::Object(std::string name) : registry_(&Runtime::Current().objects()), name_(std::move(name)) {
   handle_ = registry_->Add(this);
+  SceneChanges::Note();
 }
 
 Object::Object(const Object& other) : registry_(&Runtime::Current().objects()), name_(other.name_) {
   handle_ = registry_->Add(this);
+  SceneChanges::Note();
 }
 
-Object::~Object() { registry_->Remove(handle_); }
+Object::~Object() {
+  registry_->Remove(handle_);
+  SceneChanges::Note();
+}
 
 }  // namespace engine

@@ -21,6 +21,19 @@ struct Handle {
 
 class Object;
 
+/// Counts every change to the objects of the scenes that a cached lookup could see: objects
+/// and components made or destroyed, renamed, re-tagged, moved to another parent, shown or
+/// hidden, enabled or disabled, marked for destruction. A cache made at one count is good while
+/// the count stays the same.
+class SceneChanges {
+ public:
+  static std::uint64_t count() { return count_; }
+  static void Note() { ++count_; }
+
+ private:
+  static inline std::uint64_t count_ = 0;
+};
+
 /// The living objects of one process. Identifiers are slot indexes + 1, so they stay small:
 /// freed slots are reused oldest first once enough of them wait, which keeps every identifier
 /// far below 16 777 216 (the board keeps identifiers in single-precision floats).
@@ -57,7 +70,10 @@ class Object {
   Handle handle() const { return handle_; }
 
   const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
+  void set_name(std::string name) {
+    name_ = std::move(name);
+    SceneChanges::Note();
+  }
 
   /// Class name for log lines ("coroutine of ManagementBox on Box2(Clone) failed").
   virtual const char* TypeName() const { return "Object"; }

@@ -8,7 +8,7 @@ namespace {
 RefRemap* g_active_remap = nullptr;  // main thread only, during Instantiate
 }
 
-Object* LookupObject(Handle handle) { return Runtime::Current().objects().Get(handle); }
+Object* detail::LookupObjectWithoutProcess(Handle handle) { return Runtime::Current().objects().Get(handle); }
 RefRemap* RefRemap::active() { return g_active_remap; }
 void RefRemap::set_active(RefRemap* remap) { g_active_remap = remap; }
 

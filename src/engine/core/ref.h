@@ -10,7 +10,16 @@
 namespace engine {
 
 class Object;
-Object* LookupObject(Handle handle);  // in the current process's registry
+namespace detail {
+/// The current process's registry (Runtime::MakeCurrent keeps it), nullptr when none is.
+inline ObjectRegistry* current_registry = nullptr;
+Object* LookupObjectWithoutProcess(Handle handle);
+}  // namespace detail
+/// The object of `handle` in the current process's registry.
+inline Object* LookupObject(Handle handle) {
+  if (ObjectRegistry* registry = detail::current_registry) return registry->Get(handle);
+  return detail::LookupObjectWithoutProcess(handle);
+}
 
 /// While an object tree is being copied (Instantiate of a living object or a template), a Ref
 /// copied inside the tree is recorded so that it can be pointed at the copy of its target.

@@ -1,6 +1,7 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/core/component.h"
@@ -11,7 +12,6 @@
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
 std::unique_ptr<Runtime> g_fallback;
 
 /// Runs one lifecycle call; an exception ends only that call, with a log line naming the script.
@@ -29,6 +29,8 @@ void Guarded(Component* c, const char* what, F&& call) {
 
 // A new process becomes the current one.
 Runtime::Runtime() {
+  static std::atomic<std::uint64_t> serials{0};
+  serial_ = ++serials;
   MakeCurrent(this);
   InstallRenderModule(*this);  // particles and animation first, then gravity
   AddSystem(FramePhase::Systems, [](Runtime& rt) { Physics2D::Step(rt, static_cast<float>(rt.time().deltaTime)); });
@@ -44,16 +46,17 @@ Runtime::~Runtime() {
   MakeCurrent(nullptr);
 }
 
-Runtime& Runtime::Current() {
-  if (g_current) return *g_current;
+Runtime& Runtime::CurrentOrFallback() {
+  if (current_) return *current_;
   if (!g_fallback) g_fallback = std::make_unique<Runtime>();
   MakeCurrent(g_fallback.get());
   return *g_fallback;
 }
 
 Runtime* Runtime::MakeCurrent(Runtime* runtime) {
-  Runtime* old = g_current;
-  g_current = runtime;
+  Runtime* old = current_;
+  current_ = runtime;
+  detail::current_registry = runtime ? &runtime->objects_ : nullptr;
   return old;
 }
 
@@ -70,7 +73,21 @@ Runtime::ConstructionScope::~ConstructionScope() {
   }
 }
 
-void Runtime::RegisterComponent(Component* component) { components_.push_back(component); }
+void Runtime::RegisterComponent(Component* component) {
+  components_.push_back(component);
+  updatables_.push_back(component);
+  late_updatables_.push_back(component);
+}
+
+void Runtime::RefreshUpdateLists() {
+  updatables_.clear();
+  late_updatables_.clear();
+  for (Component* c : components_) {
+    if (!c) continue;
+    if (!c->no_update_) updatables_.push_back(c);
+    if (!c->no_late_update_) late_updatables_.push_back(c);
+  }
+}
 
 void Runtime::Activate(Component* c) {
   if (construction_depth_ > 0) {
@@ -85,6 +102,7 @@ void Runtime::Activate(Component* c) {
   }
   if (c->enabled_ && !c->enable_called_ && go->activeInHierarchy() && !c->destroy_pending_) {
     c->enable_called_ = true;
+    go->NoteTreeChange();
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
     if (!c->started_) pending_start_.push_back(c->handle());
   }
@@ -93,6 +111,8 @@ void Runtime::Activate(Component* c) {
 void Runtime::Deactivate(Component* c) {
   if (!c->enable_called_) return;
   c->enable_called_ = false;
+  if (c->game_object_) c->game_object_->NoteTreeChange();
+  else SceneChanges::Note();
   Guarded(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
@@ -114,6 +134,9 @@ void Runtime::RequestDestroy(Object* object, double delay) {
     delayed_destroys_.push_back({object->handle(), time_.time + delay});
     return;
   }
+  SceneChanges::Note();  // what is marked for destruction stops counting as active
+  if (auto* go = dynamic_cast<GameObject*>(object)) go->NoteTreeChange();
+  else if (auto* c = dynamic_cast<Component*>(object); c && c->game_object_) c->game_object_->NoteTreeChange();
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     if (go->isTemplate()) {
       Log("Destroy: a resource template cannot be destroyed (" + go->name() + ")");
@@ -146,6 +169,7 @@ void Runtime::DestroyComponentNow(Component* c) {
   auto& list = go->components_;
   auto own = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
   if (own != list.end()) list.erase(own);
+  go->NoteTreeChange();
 }
 
 void Runtime::DestroyNow(GameObject* go) {
@@ -207,7 +231,10 @@ void Runtime::FlushDestroys() {
         DestroyComponentNow(static_cast<Component*>(o));
     }
   }
-  if (removed) components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  if (removed) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    RefreshUpdateLists();
+  }
 }
 
 // ---- scenes ----------------------------------------------------------------------------------
@@ -236,13 +263,16 @@ void Runtime::LoadNow(const std::string& name) {
     auto& roots = scenes_.active_->roots_;
     while (!roots.empty()) DestroyNow(roots.back().get());
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    RefreshUpdateLists();
   }
   scenes_.active_ = std::make_unique<Scene>(name, Scene::Kind::Regular);
   scenes_.building_ = scenes_.active_.get();
+  SceneChanges::Note();
   {
     ConstructionScope scope(*this);
     builder->second();
     scenes_.building_ = nullptr;
+    SceneChanges::Note();
   }
   time_.levelLoadTime = time_.time;
   for (auto& listener : scenes_.loaded_listeners_) listener(name);
@@ -299,17 +329,32 @@ void Runtime::RunFrame(double real_seconds) {
   dispatcher_.Drain();
   RunStarts();
 
-  std::size_t count = components_.size();  // components made during Update start next frame
+  // Components made during Update start next frame. A component is destroyed only at the end
+  // of the frame, so the lists hold no dangling entry here.
+  // Component::isActiveAndEnabled, read in place (the lists hold hundreds of components).
+  auto running = [](const Component* c) {
+    return c->started_ && c->enabled_ && c->enable_called_ && !c->destroy_pending_ && c->game_object_ &&
+           c->game_object_->active_in_hierarchy_;
+  };
+  bool marked = false;
+  std::size_t count = updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
+    Component* c = updatables_[i];
+    if (!c->no_update_ && running(c)) {
+      Guarded(c, "Update", [&] { c->Update(); });
+      marked |= c->no_update_;
+    }
   }
   scheduler_.RunWaiting(time_.frameCount, time_.time, time_.unscaledTime);
-  count = components_.size();
+  count = late_updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+    Component* c = late_updatables_[i];
+    if (!c->no_late_update_ && running(c)) {
+      Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+      marked |= c->no_late_update_;
+    }
   }
+  if (marked) RefreshUpdateLists();
   for (std::size_t i = 0; i < systems_.size(); ++i)
     if (systems_[i].phase == FramePhase::Systems) systems_[i].run(*this);
   for (std::size_t i = 0; i < systems_.size(); ++i)

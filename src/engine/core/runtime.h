@@ -39,7 +39,7 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   /// The process the main thread is running now. Made on first use when none was installed.
-  static Runtime& Current();
+  static Runtime& Current() { return current_ ? *current_ : CurrentOrFallback(); }
   /// Makes `runtime` current (nullptr: none) and returns the one it replaces.
   static Runtime* MakeCurrent(Runtime* runtime);
 
@@ -61,9 +61,18 @@ class Runtime {
   /// Per-process state of the game's own statics, one object of each type, made on first use.
   template <class T>
   T& Statics() {
+    // The last answer per thread, kept with the serial number of its process (a new process at
+    // the same address has another), saves hashing the type on every call.
+    struct Last {
+      std::uint64_t serial = 0;
+      T* object = nullptr;
+    };
+    thread_local Last last;
+    if (last.serial == serial_) return *last.object;
     auto& slot = statics_[std::type_index(typeid(T))];
     if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-    return *static_cast<T*>(slot.get());
+    last = {serial_, static_cast<T*>(slot.get())};
+    return *last.object;
   }
 
   /// Runs one frame of `real_seconds` (headless: exactly 1/60):
@@ -99,6 +108,10 @@ class Runtime {
   std::vector<Scene*> SearchScenes();
 
  private:
+  static Runtime& CurrentOrFallback();
+  /// Drops what the update lists hold of destroyed components and of those whose class has
+  /// no Update (LateUpdate) of its own, keeping the creation order.
+  void RefreshUpdateLists();
   void RunStarts();
   void ProcessSceneLoads();
   void LoadNow(const std::string& name);
@@ -117,8 +130,14 @@ class Runtime {
   Analytics analytics_;
   MainThreadDispatcher dispatcher_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+  std::uint64_t serial_;  // unique among the processes of this program run, never 0
 
+  static inline Runtime* current_ = nullptr;
   std::vector<Component*> components_;     // every live component of the scenes, in creation order
+  // The components the Update (LateUpdate) phase calls, in creation order: every live one but
+  // those known to have no Update (LateUpdate) of their own.
+  std::vector<Component*> updatables_;
+  std::vector<Component*> late_updatables_;
   std::vector<Handle> pending_start_;      // enabled since the last Start phase
   std::vector<Handle> pending_activation_; // built inside a construction scope
   int construction_depth_ = 0;

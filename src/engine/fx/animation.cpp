@@ -125,10 +125,13 @@ void StepAnimations(Runtime& runtime) {
     return mode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
   };
   // Copies: a state behaviour may enable, disable or destroy animated objects.
-  auto animations = Animations().animations;
+  // (Kept between frames: no allocation.)
+  thread_local std::vector<Ref<Animation>> animations;
+  animations.assign(Animations().animations.begin(), Animations().animations.end());
   for (auto& ref : animations)
     if (Animation* a = ref.get(); a && a->isActiveAndEnabled()) a->Advance(clock(a->updateMode));
-  auto animators = Animations().animators;
+  thread_local std::vector<Ref<Animator>> animators;
+  animators.assign(Animations().animators.begin(), Animations().animators.end());
   for (auto& ref : animators)
     if (Animator* a = ref.get(); a && a->isActiveAndEnabled()) a->Advance(clock(a->updateMode));
 }

@@ -118,8 +118,10 @@ AnimationClip AnimationClip::Rotate(float degrees, float seconds, Ease ease, std
 AnimationHooks& GetAnimationHooks() { return Runtime::Current().Statics<AnimationHooks>(); }
 
 void SetAlpha(GameObject& object, float alpha, bool includeChildren) {
-  for (SpriteRenderer* r : object.GetComponents<SpriteRenderer>()) r->color.a = alpha;
-  for (TextMesh* t : object.GetComponents<TextMesh>()) t->color.a = alpha;
+  for (const auto& c : object.components())
+    if (auto* r = ComponentCast<SpriteRenderer>(c.get())) r->color.a = alpha;
+  for (const auto& c : object.components())
+    if (auto* t = ComponentCast<TextMesh>(c.get())) t->color.a = alpha;
   if (auto& hook = GetAnimationHooks().set_alpha) hook(object, alpha);
   if (includeChildren)
     for (std::size_t i = 0; i < object.childCount(); ++i) SetAlpha(*object.GetChild(i), alpha, true);
@@ -141,10 +143,21 @@ Vec3& ClipSampler::RestScale(GameObject& target) {
 
 void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float t, bool rootMotion) {
   if (last_.size() != clip.tracks.size()) Begin(clip, t);
+  if (targets_.clip != &clip || targets_.root != root.handle() || targets_.scene_changes != SceneChanges::count() ||
+      targets_.objects.size() != clip.tracks.size()) {
+    targets_.clip = &clip;
+    targets_.root = root.handle();
+    targets_.scene_changes = SceneChanges::count();
+    targets_.objects.clear();
+    for (const AnimationTrack& track : clip.tracks) {
+      GameObject* target = track.path.empty() ? &root : root.FindChild(track.path);
+      targets_.objects.push_back(target ? target->handle() : Handle{});
+    }
+  }
   for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
     const AnimationTrack& track = clip.tracks[i];
     Vec3 v = track.Evaluate(t);
-    GameObject* target = track.path.empty() ? &root : root.FindChild(track.path);
+    GameObject* target = targets_.objects[i] ? static_cast<GameObject*>(LookupObject(targets_.objects[i])) : nullptr;
     if (target) {
       bool moves = target != &root || rootMotion;
       switch (track.property) {
@@ -165,7 +178,8 @@ void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float t, b
           auto index = static_cast<std::size_t>(std::clamp(static_cast<int>(std::floor(v.x + 1e-4f)), 0,
                                                            static_cast<int>(track.sprites.size()) - 1));
           const std::string& picture = track.sprites[index];
-          for (SpriteRenderer* r : target->GetComponents<SpriteRenderer>()) r->sprite = picture;
+          for (const auto& c : target->components())
+            if (auto* r = ComponentCast<SpriteRenderer>(c.get())) r->sprite = picture;
           if (auto& hook = GetAnimationHooks().set_sprite) hook(*target, picture);
           break;
         }

@@ -100,6 +100,14 @@ class ClipSampler {
     Vec3 scale;
   };
   std::vector<Rest> rest_scales_;
+  // The object each track of the clip poses, found once while the scenes do not change.
+  struct Targets {
+    const AnimationClip* clip = nullptr;
+    Handle root;
+    std::uint64_t scene_changes = 0;
+    std::vector<Handle> objects;
+  };
+  Targets targets_;
 };
 
 /// Sets the opacity of the renderers of `object` (and of its children with `includeChildren`).

@@ -376,7 +376,9 @@ void ParticleSystem::OnDisable() {
 
 void StepParticleSystems(Runtime& runtime) {
   const Time& t = runtime.time();
-  auto systems = Drawables().particles;  // a delivery may enable or disable effects
+  // A copy: a delivery may enable or disable effects (kept between frames: no allocation).
+  thread_local std::vector<Ref<ParticleSystem>> systems;
+  systems.assign(Drawables().particles.begin(), Drawables().particles.end());
   for (auto& ref : systems) {
     ParticleSystem* ps = ref.get();
     if (!ps || !ps->isActiveAndEnabled()) continue;

@@ -1,5 +1,7 @@
 #include "engine/physics/physics2d.h"
 
+#include <cstring>
+
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -22,13 +24,31 @@ void Erase(std::vector<Ref<T>>& list, const T* item) {
 }
 }  // namespace
 
+namespace {
+bool SameBits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+bool SameDesc(const ColliderShapeDesc& a, const ColliderShapeDesc& b) {
+  return a.kind == b.kind && a.direction == b.direction && SameBits(&a.offset, &b.offset, sizeof(Vec2)) &&
+         SameBits(&a.size, &b.size, sizeof(Vec2)) && SameBits(&a.radius, &b.radius, sizeof(float));
+}
+bool SamePose(const Pose2D& a, const Pose2D& b) {
+  return SameBits(&a.position, &b.position, sizeof(Vec2)) && SameBits(&a.scale, &b.scale, sizeof(Vec2)) &&
+         SameBits(&a.rotation_degrees, &b.rotation_degrees, sizeof(float));
+}
+}  // namespace
+
 Shape Collider2D::WorldShape() const {
   const GameObject* go = gameObject();
   Vec3 p = go->position();
   Vec3 s = go->lossyScale();
   ColliderShapeDesc d = Describe();
   d.offset = offset;
-  return MakeWorldShape(d, Pose2D{p.xy(), {s.x, s.y}, go->rotation()});
+  const Pose2D pose{p.xy(), {s.x, s.y}, go->rotation()};
+  if (memo_.valid && SameDesc(memo_.desc, d) && SamePose(memo_.pose, pose)) return memo_.shape;
+  memo_.shape = MakeWorldShape(d, pose);
+  memo_.desc = d;
+  memo_.pose = pose;
+  memo_.valid = true;
+  return memo_.shape;
 }
 
 Vec2 Collider2D::WorldCenter() const {

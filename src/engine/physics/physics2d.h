@@ -31,6 +31,17 @@ class Collider2D : public Component {
   virtual ColliderShapeDesc Describe() const = 0;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // The world shape last made and what it was made from: a collider standing still (the
+  // finishing line, the weather zones) is not placed again every time it is tested.
+  struct ShapeMemo {
+    bool valid = false;
+    ColliderShapeDesc desc;
+    Pose2D pose;
+    Shape shape;
+  };
+  mutable ShapeMemo memo_;
 };
 
 class BoxCollider2D final : public Collider2D {

@@ -191,7 +191,35 @@ PairResult Pair(const Shape& a, const Shape& b) {
 
 }  // namespace
 
-bool Overlaps(const Shape& a, const Shape& b) { return Pair(a, b).overlaps; }
+/// A circle holding the whole shape.
+void BoundingCircle(const Shape& shape, double& x, double& y, double& r) {
+  if (const auto* box = std::get_if<OrientedBox>(&shape)) {
+    x = box->center.x;
+    y = box->center.y;
+    r = std::sqrt(double(box->half_size.x) * box->half_size.x + double(box->half_size.y) * box->half_size.y);
+  } else if (const auto* circle = std::get_if<Circle>(&shape)) {
+    x = circle->center.x;
+    y = circle->center.y;
+    r = std::fabs(double(circle->radius));
+  } else {
+    const auto& capsule = std::get<Capsule>(shape);
+    x = 0.5 * (double(capsule.a.x) + capsule.b.x);
+    y = 0.5 * (double(capsule.a.y) + capsule.b.y);
+    const double dx = double(capsule.b.x) - capsule.a.x, dy = double(capsule.b.y) - capsule.a.y;
+    r = 0.5 * std::sqrt(dx * dx + dy * dy) + std::fabs(double(capsule.radius));
+  }
+}
+
+bool Overlaps(const Shape& a, const Shape& b) {
+  // Shapes whose bounding circles lie clearly apart cannot touch (the margin is far above the
+  // rounding of the shapes' own floats); only the others need the exact test.
+  double ax, ay, ar, bx, by, br;
+  BoundingCircle(a, ax, ay, ar);
+  BoundingCircle(b, bx, by, br);
+  const double reach = (ar + br) * (1 + 1e-4) + 1e-6, dx = ax - bx, dy = ay - by;
+  if (std::isfinite(reach) && dx * dx + dy * dy > reach * reach) return false;
+  return Pair(a, b).overlaps;
+}
 
 float ShapeDistance(const Shape& a, const Shape& b) { return static_cast<float>(Pair(a, b).gap); }
 

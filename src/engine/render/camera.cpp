@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -27,11 +28,43 @@ PixelRect GameView() {
   return {(screen.x - w) / 2, (screen.y - h) / 2, w, h};
 }
 
-Camera* Camera::main() {
+namespace {
+/// Every camera starting or stopping in the program run so far.
+std::uint64_t g_camera_changes = 0;
+
+/// The main camera found last and what the scenes were like then: while no camera started or
+/// stopped and no object changed parent or tag, the same search finds the same camera (or none),
+/// as long as that camera itself is still running and tagged.
+struct MainCameraCache {
+  bool valid = false;
+  std::uint64_t cameras = 0, order = 0;
+  Ref<Camera> found;
+};
+
+Camera* SearchMainCamera() {
   for (GameObject* g : GameObject::FindGameObjectsWithTag("MainCamera"))
     if (auto* c = g->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
   return nullptr;
 }
+}  // namespace
+
+Camera* Camera::main() {
+  MainCameraCache& cache = Runtime::Current().Statics<MainCameraCache>();
+  if (cache.valid && cache.cameras == g_camera_changes && cache.order == GameObject::orderChanges()) {
+    if (!cache.found.handle()) return nullptr;  // there was none and none has started since
+    Camera* c = cache.found.get();
+    if (c && c->isActiveAndEnabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+  }
+  Camera* c = SearchMainCamera();
+  cache.valid = true;
+  cache.cameras = g_camera_changes;
+  cache.order = GameObject::orderChanges();
+  cache.found = c;
+  return c;
+}
+
+void Camera::OnEnable() { ++g_camera_changes; }
+void Camera::OnDisable() { ++g_camera_changes; }
 
 Vec3 Camera::WorldToScreen(Vec3 world, Vec2 center, float ortho_size) {
   Vec2 screen = ScreenSize();

@@ -38,6 +38,9 @@ class Camera final : public Component {
   /// when a scene has no camera).
   static Vec3 WorldToScreen(Vec3 world, Vec2 center, float ortho_size);
   static Vec3 ScreenToWorld(Vec3 screen, Vec2 center, float ortho_size);
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

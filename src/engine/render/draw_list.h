@@ -68,6 +68,7 @@ struct DrawText {
   /// labels the right-to-left fixer looks after (a line starting with digits still reads RTL).
   TextDirection direction = TextDirection::Auto;
   PixelRect clip;
+  bool operator==(const DrawText&) const = default;
 };
 
 /// Filled shapes without a picture: rounded panels, dims, particles drawn as discs or quads.
@@ -78,6 +79,7 @@ struct DrawRect {
   float corner_radius = 0;       // pixels
   BlendMode blend = BlendMode::Normal;
   PixelRect clip;
+  bool operator==(const DrawRect&) const = default;
 };
 
 using DrawCommand = std::variant<DrawSprite, DrawText, DrawRect>;

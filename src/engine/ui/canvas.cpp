@@ -38,11 +38,46 @@ void ParentFrame(const GameObject* g, Vec2& size, Vec2& pivot) {
 
 // ---- RectTransform ---------------------------------------------------------------------------
 
+Vec2 RectTransform::SizeIn(Vec2 parent_size) const { return Mul(parent_size, anchorMax - anchorMin) + sizeDelta; }
+
 Vec2 RectTransform::rectSize() const {
-  if (Canvas* c = RootCanvasOn(gameObject())) return c->ReferenceSize();
-  Vec2 parent_size, parent_pivot;
-  ParentFrame(gameObject(), parent_size, parent_pivot);
-  return Mul(parent_size, anchorMax - anchorMin) + sizeDelta;
+  // Top-down from the first rectangle of the line that has a known size: the root canvas (its
+  // reference size), else the top of the unbroken run of rectangles (a point's size, nothing).
+  // The root canvas is the topmost object with a Canvas on the whole line up.
+  constexpr std::size_t kDeep = 32;
+  const RectTransform* chain[kDeep];
+  std::vector<const RectTransform*> deeper;
+  std::size_t n = 0;
+  bool unbroken = true;
+  const RectTransform* root_canvas_rt = nullptr;  // in the chain
+  const Canvas* root_canvas = nullptr;
+  for (const GameObject* g = gameObject(); g; g = g->parent()) {
+    const RectTransform* rt = nullptr;
+    if (unbroken) {
+      rt = g == gameObject() ? this : g->GetComponent<RectTransform>();
+      if (rt) {
+        if (n < kDeep) chain[n] = rt;
+        else deeper.push_back(rt);
+        ++n;
+      } else {
+        unbroken = false;
+      }
+    }
+    if (const Canvas* c = g->GetComponent<Canvas>()) {
+      root_canvas = c;
+      root_canvas_rt = rt;  // nullptr when above the run of rectangles
+    }
+  }
+  auto at = [&](std::size_t i) { return i < kDeep ? chain[i] : deeper[i - kDeep]; };
+  std::size_t top = n;  // the chain's elements at and below index `top - 1` get sized from `size`
+  Vec2 size{0, 0};
+  if (root_canvas_rt) {
+    while (at(top - 1) != root_canvas_rt) --top;
+    size = root_canvas->ReferenceSize();
+    --top;
+  }
+  for (std::size_t i = top; i-- > 0;) size = at(i)->SizeIn(size);
+  return size;
 }
 
 RectTransform::Rect RectTransform::rect() const {
@@ -59,11 +94,12 @@ Vec2 RectTransform::ReferencePoint(Vec2 parent_size, Vec2 parent_pivot) const {
   return {Lerp(box_min.x, box_max.x, pivot.x), Lerp(box_min.y, box_max.y, pivot.y)};
 }
 
-void RectTransform::SyncWithParent(Vec2 parent_size, Vec2 parent_pivot) {
+bool RectTransform::SyncWithParent(Vec2 parent_size, Vec2 parent_pivot) {
   GameObject* g = gameObject();
   Vec2 ref = ReferencePoint(parent_size, parent_pivot);
   Vec3 local = g->localPosition();
-  if (local != last_local_) {
+  const bool taken_over = local != last_local_;
+  if (taken_over) {
     // Moved through the transform since the last look: that is the new anchored position.
     anchored_ = local.xy() - ref;
   } else {
@@ -72,6 +108,7 @@ void RectTransform::SyncWithParent(Vec2 parent_size, Vec2 parent_pivot) {
     g->SetLocalPosition(local);
   }
   last_local_ = local;
+  return taken_over;
 }
 
 void RectTransform::AdoptTransform() {
@@ -109,15 +146,23 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
 }
 
 void RectTransform::SyncChain() {
-  std::vector<RectTransform*> chain;
+  // The chain from the top down (a short one in place, a deep one in a vector).
+  constexpr std::size_t kDeep = 32;
+  RectTransform* shallow[kDeep];
+  std::vector<RectTransform*> deep;
+  std::size_t n = 0;
   for (GameObject* g = gameObject(); g; g = g->parent()) {
     auto* rt = g->GetComponent<RectTransform>();
     if (!rt) break;
-    chain.push_back(rt);
+    if (n == kDeep) deep.assign(shallow, shallow + kDeep);
+    if (n >= kDeep) deep.push_back(rt);
+    else shallow[n] = rt;
+    ++n;
   }
-  std::reverse(chain.begin(), chain.end());
+  RectTransform** chain = n > kDeep ? deep.data() : shallow;
+  std::reverse(chain, chain + n);
   Vec2 size, pivot_of_parent;
-  for (std::size_t i = 0; i < chain.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     RectTransform* rt = chain[i];
     if (i == 0) {
       if (Canvas* c = RootCanvasOn(rt->gameObject())) {

@@ -12,6 +12,9 @@
 // screen point. Rotation and scale come from the object's local transform.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
@@ -53,6 +56,9 @@ class RectTransform final : public Component {
 
   /// Width and height in canvas units (the parent's span between the anchors + sizeDelta).
   Vec2 rectSize() const;
+  /// The size against a parent of `parent_size` (what rectSize gives for an element that is
+  /// not a root canvas).
+  Vec2 SizeIn(Vec2 parent_size) const;
   Rect rect() const;
   /// Gives the element `size` along `axis` without moving its pivot.
   void SetSizeWithCurrentAnchors(RectAxis axis, float size);
@@ -80,9 +86,11 @@ class RectTransform final : public Component {
 
  private:
   friend class UiLayout;
+  friend class UiLayoutRecorder;
   friend class Canvas;
-  /// Updates the object's local position against a parent of `parent_size` and `parent_pivot`.
-  void SyncWithParent(Vec2 parent_size, Vec2 parent_pivot);
+  /// Updates the object's local position against a parent of `parent_size` and `parent_pivot`;
+  /// true when it took over a position set through the transform.
+  bool SyncWithParent(Vec2 parent_size, Vec2 parent_pivot);
   Vec2 ReferencePoint(Vec2 parent_size, Vec2 parent_pivot) const;
   void AdoptTransform();
 
@@ -94,6 +102,21 @@ class RectTransform final : public Component {
 /// elements; the reference area of 1080 × 1920 canvas units is scaled to fit the device's
 /// screen whole (scale = min(width / 1080, height / 1920)) and laid over the game view, the
 /// 9:16 rectangle in the middle of the screen that the world camera shows (engine/render/camera.h).
+/// What a canvas's last layout pass saw and left (engine/ui/layout.cpp); a copy of a canvas
+/// starts without one.
+struct CanvasLayoutRecord;
+class CanvasLayoutSlot {
+ public:
+  CanvasLayoutSlot();
+  CanvasLayoutSlot(const CanvasLayoutSlot&);
+  CanvasLayoutSlot& operator=(const CanvasLayoutSlot&);
+  ~CanvasLayoutSlot();
+  CanvasLayoutRecord& get();
+
+ private:
+  std::unique_ptr<CanvasLayoutRecord> record_;
+};
+
 class Canvas final : public Component {
   TW_COMPONENT(Canvas)
  public:
@@ -113,6 +136,10 @@ class Canvas final : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class UiLayout;
+  CanvasLayoutSlot layout_;
 };
 
 /// Fades and locks a whole subtree: the alphas of nested groups multiply; a group that is not

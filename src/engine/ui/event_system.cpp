@@ -65,7 +65,7 @@ struct RaycastWalk {
       size = rt->rectSize();
       pivot = rt->pivot;
       for (auto& c : g->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* graphic = ComponentCast<Graphic>(c.get());
         if (graphic && graphic->raycastTarget && graphic->isActiveAndEnabled() && Hits(rt, point) &&
             graphic->CatchesPointer(LocalPoint(rt, point), *rt))
           hit = graphic;
@@ -118,6 +118,24 @@ void EventSystem::Unregister(ScrollRect* scroll) {
 }
 
 std::vector<Canvas*> EventSystem::SortedCanvases() const {
+  // The same scenes and sort orders give the same order.
+  bool same = sorted_.valid && sorted_.scene_changes == SceneChanges::count() &&
+              sorted_.orders.size() == canvases_.size();
+  for (std::size_t i = 0; same && i < canvases_.size(); ++i) {
+    const Canvas* c = canvases_[i].get();
+    same = c && c->sortingOrder == sorted_.orders[i];
+  }
+  if (same) return sorted_.canvases;
+  std::vector<Canvas*> out = SortCanvases();
+  sorted_.valid = true;
+  sorted_.scene_changes = SceneChanges::count();
+  sorted_.orders.clear();
+  for (auto& ref : canvases_) sorted_.orders.push_back(ref ? ref->sortingOrder : 0);
+  sorted_.canvases = out;
+  return out;
+}
+
+std::vector<Canvas*> EventSystem::SortCanvases() const {
   struct Entry {
     Canvas* canvas;
     std::vector<std::size_t> key;
@@ -263,7 +281,12 @@ void EventSystem::QueueScrollWheel(Vec2 screen, float notches) { wheel_.push_bac
 // ---- frame -------------------------------------------------------------------------------------
 
 void EventSystem::RebuildLayouts() {
-  for (Canvas* c : SortedCanvases()) UiLayout::Rebuild(c->gameObject());
+  for (Canvas* c : SortedCanvases()) {
+    if (layoutEveryTime)
+      UiLayout::Rebuild(c->gameObject());
+    else
+      UiLayout::RebuildIfChanged(c);
+  }
 }
 
 void EventSystem::FrameUpdate(Runtime& runtime) {

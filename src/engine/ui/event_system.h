@@ -46,6 +46,9 @@ class EventSystem {
   std::function<UiSpriteInfo(const std::string&)> spriteInfo;
   /// How far a press moves before it becomes a drag, in canvas units of the reference screen.
   float dragThreshold = 10;
+  /// Lay every canvas out whole at every layout, whatever changed (the interface does the same
+  /// only when something changed; this is what that must always match).
+  bool layoutEveryTime = false;
 
   Vec2 MeasureText(std::string_view utf8, float font_size, bool bold, float wrap_width) const;
   UiSpriteInfo LookupSprite(const std::string& sprite) const;
@@ -99,7 +102,16 @@ class EventSystem {
   Selectable* HandlerOf(Graphic* hit) const;
   ScrollRect* ScrollOf(Graphic* hit) const;
 
+  std::vector<Canvas*> SortCanvases() const;
   std::vector<Ref<Canvas>> canvases_;
+  // The last painting order and what it was worked out from.
+  struct SortedCache {
+    bool valid = false;
+    std::uint64_t scene_changes = 0;
+    std::vector<int> orders;  // of canvases_, in its order
+    std::vector<Canvas*> canvases;
+  };
+  mutable SortedCache sorted_;
   std::vector<Ref<ScrollRect>> scrolls_;
   std::vector<Press> presses_;
   struct WheelTurn {

@@ -1,9 +1,11 @@
 #include "engine/ui/layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -17,68 +19,83 @@ void AlignmentShares(TextAlign a, float& x, float& y) {
   y = static_cast<float>(i / 3) * 0.5f;
 }
 
-/// The children a group arranges: active, with a rectangle, not opted out.
-std::vector<RectTransform*> LaidOutChildren(const GameObject* g) {
-  std::vector<RectTransform*> out;
+/// Whether `c` is one of the children a group arranges: active, with a rectangle, not opted
+/// out. Gives its rectangle.
+RectTransform* LaidOutChild(const GameObject* c) {
+  if (!c->activeSelf()) return nullptr;
+  auto* rt = c->GetComponent<RectTransform>();
+  if (!rt) return nullptr;
+  if (auto* e = c->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) return nullptr;
+  return rt;
+}
+
+float ChildHeight(const VerticalLayoutGroup& group, RectTransform* child, Vec2 group_size) {
+  if (group.childControlHeight)
+    if (auto* e = child->gameObject()->GetComponent<LayoutElement>(); e && e->enabled() && e->preferredHeight >= 0)
+      return e->preferredHeight;
+  return child->SizeIn(group_size).y;
+}
+
+/// The size of a group's own rectangle, as rectSize gives it.
+Vec2 GroupSize(const VerticalLayoutGroup& group) {
+  auto* rt = group.gameObject()->GetComponent<RectTransform>();
+  return rt ? rt->rectSize() : Vec2{0, 0};
+}
+
+float PreferredHeightIn(const VerticalLayoutGroup& group, Vec2 group_size) {
+  const GameObject* g = group.gameObject();
+  float h = group.padding.top + group.padding.bottom;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < g->childCount(); ++i)
+    if (RectTransform* c = LaidOutChild(g->GetChild(i))) {
+      h += ChildHeight(group, c, group_size);
+      ++count;
+    }
+  if (count > 1) h += group.spacing * static_cast<float>(count - 1);
+  return h;
+}
+
+void SetLayoutIn(const VerticalLayoutGroup& group, Vec2 size) {
+  const GameObject* g = group.gameObject();
+  float align_x, align_y;
+  AlignmentShares(group.childAlignment, align_x, align_y);
+  float spare = size.y - PreferredHeightIn(group, size);
+  float y = group.padding.top + (spare > 0 ? spare * align_y : 0);  // down from the top edge
+  float available = size.x - group.padding.left - group.padding.right;
   for (std::size_t i = 0; i < g->childCount(); ++i) {
-    GameObject* c = g->GetChild(i);
-    if (!c->activeSelf()) continue;
-    auto* rt = c->GetComponent<RectTransform>();
-    if (!rt) continue;
-    if (auto* e = c->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
-    out.push_back(rt);
+    RectTransform* c = LaidOutChild(g->GetChild(i));
+    if (!c) continue;
+    float h = ChildHeight(group, c, size);
+    float w = group.childControlWidth ? available : c->SizeIn(size).x;
+    float x = group.padding.left + (available - w) * align_x;
+    // Anchored at the group's top-left corner, so the position reads from that corner.
+    c->anchorMin = {0, 1};
+    c->anchorMax = {0, 1};
+    c->sizeDelta = {w, h};
+    c->SetAnchoredPosition({x + w * c->pivot.x, -(y + h * (1 - c->pivot.y))});
+    y += h + group.spacing;
   }
-  return out;
 }
 
 }  // namespace
 
 // ---- VerticalLayoutGroup -----------------------------------------------------------------------
 
-namespace {
-float ChildHeight(const VerticalLayoutGroup& group, RectTransform* child) {
-  if (group.childControlHeight)
-    if (auto* e = child->gameObject()->GetComponent<LayoutElement>(); e && e->enabled() && e->preferredHeight >= 0)
-      return e->preferredHeight;
-  return child->rectSize().y;
-}
-}  // namespace
-
-float VerticalLayoutGroup::PreferredHeight() const {
-  auto children = LaidOutChildren(gameObject());
-  float h = padding.top + padding.bottom;
-  for (RectTransform* c : children) h += ChildHeight(*this, c);
-  if (children.size() > 1) h += spacing * static_cast<float>(children.size() - 1);
-  return h;
-}
+float VerticalLayoutGroup::PreferredHeight() const { return PreferredHeightIn(*this, GroupSize(*this)); }
 
 float VerticalLayoutGroup::PreferredWidth() const {
+  const Vec2 size = GroupSize(*this);
+  const GameObject* g = gameObject();
   float w = 0;
-  for (RectTransform* c : LaidOutChildren(gameObject())) w = std::max(w, c->rectSize().x);
+  for (std::size_t i = 0; i < g->childCount(); ++i)
+    if (RectTransform* c = LaidOutChild(g->GetChild(i))) w = std::max(w, c->SizeIn(size).x);
   return padding.left + padding.right + w;
 }
 
 void VerticalLayoutGroup::SetLayout() {
   auto* rt = gameObject()->GetComponent<RectTransform>();
   if (!rt) return;
-  Vec2 size = rt->rectSize();
-  float align_x, align_y;
-  AlignmentShares(childAlignment, align_x, align_y);
-  auto children = LaidOutChildren(gameObject());
-  float spare = size.y - PreferredHeight();
-  float y = padding.top + (spare > 0 ? spare * align_y : 0);  // down from the top edge
-  float available = size.x - padding.left - padding.right;
-  for (RectTransform* c : children) {
-    float h = ChildHeight(*this, c);
-    float w = childControlWidth ? available : c->rectSize().x;
-    float x = padding.left + (available - w) * align_x;
-    // Anchored at the group's top-left corner, so the position reads from that corner.
-    c->anchorMin = {0, 1};
-    c->anchorMax = {0, 1};
-    c->sizeDelta = {w, h};
-    c->SetAnchoredPosition({x + w * c->pivot.x, -(y + h * (1 - c->pivot.y))});
-    y += h + spacing;
-  }
+  SetLayoutIn(*this, rt->rectSize());
 }
 
 // ---- ContentSizeFitter -------------------------------------------------------------------------
@@ -92,34 +109,198 @@ void ContentSizeFitter::SetLayout() {
     rt->SetSizeWithCurrentAnchors(RectAxis::Horizontal, group->PreferredWidth());
 }
 
+// ---- what a canvas's layout pass depends on ----------------------------------------------------
+//
+// A pass over a canvas reads: the shape of its tree (objects, their active flags, components and
+// their enabled flags), the screen, the canvas's own settings and transform, and, for every
+// rectangle it visits, the anchors, pivot and size and the local position; the layout groups,
+// elements and fitters read their settings. What it writes is a function of these alone, and a
+// second pass over what the first left writes the same again, except where the first took over a
+// position set through the transform (the next pass rewrites it from the anchored position) or a
+// fitter's size feeds back into its own content. So the record below keeps what the last pass
+// saw and left; a canvas is passed over again whole when anything of it differs, or when that
+// pass was not yet a settled one, and only its moved rectangles are synced when nothing but
+// positions moved.
+
+struct WatchedRect {
+  RectTransform* rt;
+  // As the pass left them (anchorMin, anchorMax, pivot and sizeDelta lie together in the class).
+  Vec2 anchor_min, anchor_max, pivot, size_delta;
+  Vec3 local;
+  Vec2 anchored;  // anchored_ and last_local_ lie together in the class too
+  Vec3 last_local;
+  // The frame the pass synced it against.
+  Vec2 parent_size, parent_pivot;
+  bool placed_by_group;  // its parent's layout group sets its anchors, size and position (or it is
+                         // the top of the pass): any move of it needs the whole pass
+  bool resync;           // the pass took over its position: the next one writes it again
+};
+
+struct WatchedGroup {
+  const VerticalLayoutGroup* group;
+  RectOffset padding;
+  float spacing;
+  TextAlign alignment;
+  bool control_width, control_height;
+};
+
+struct WatchedElement {
+  const LayoutElement* element;
+  bool ignore;
+  float preferred_height;
+};
+
+struct WatchedFitter {
+  const ContentSizeFitter* fitter;
+  ContentSizeFitter::FitMode horizontal, vertical;
+};
+
+struct CanvasLayoutRecord {
+  bool valid = false;
+  bool settled = false;  // the last whole pass changed nothing that the one before had left
+  std::uint64_t tree_changes = 0;  // of the canvas's tree (GameObject::treeChanges)
+  int screen_width = 0, screen_height = 0;
+  Vec2 reference_resolution;
+  Vec3 canvas_position, canvas_scale;
+  float canvas_rotation = 0;
+  std::vector<WatchedRect> rects;
+  std::vector<WatchedGroup> groups;
+  std::vector<WatchedElement> elements;
+  std::vector<WatchedFitter> fitters;
+};
+
+CanvasLayoutSlot::CanvasLayoutSlot() = default;
+CanvasLayoutSlot::CanvasLayoutSlot(const CanvasLayoutSlot&) {}
+CanvasLayoutSlot& CanvasLayoutSlot::operator=(const CanvasLayoutSlot&) {
+  record_.reset();
+  return *this;
+}
+CanvasLayoutSlot::~CanvasLayoutSlot() = default;
+CanvasLayoutRecord& CanvasLayoutSlot::get() {
+  if (!record_) record_ = std::make_unique<CanvasLayoutRecord>();
+  return *record_;
+}
+
+namespace {
+
+/// The same bits (whole 32-bit words: floats and their neighbours); written out so that it
+/// compiles to a few compares.
+inline bool SameBits(const void* a, const void* b, std::size_t n) {
+  const auto* pa = static_cast<const unsigned char*>(a);
+  const auto* pb = static_cast<const unsigned char*>(b);
+  std::uint32_t diff = 0;
+  for (std::size_t i = 0; i + 4 <= n; i += 4) {
+    std::uint32_t x, y;
+    std::memcpy(&x, pa + i, 4);
+    std::memcpy(&y, pb + i, 4);
+    diff |= x ^ y;
+  }
+  return diff == 0;
+}
+
+bool SameRectSettings(const RectTransform& rt, const WatchedRect& w) {
+  return SameBits(&rt.anchorMin, &w.anchor_min, sizeof(Vec2)) & SameBits(&rt.anchorMax, &w.anchor_max, sizeof(Vec2)) &
+         SameBits(&rt.pivot, &w.pivot, sizeof(Vec2)) & SameBits(&rt.sizeDelta, &w.size_delta, sizeof(Vec2));
+}
+
+bool SameGroup(const WatchedGroup& w) {
+  const VerticalLayoutGroup& g = *w.group;
+  return SameBits(&g.padding, &w.padding, sizeof(RectOffset)) && SameBits(&g.spacing, &w.spacing, sizeof(float)) &&
+         g.childAlignment == w.alignment && g.childControlWidth == w.control_width &&
+         g.childControlHeight == w.control_height;
+}
+
+bool SameElement(const WatchedElement& w) {
+  return w.element->ignoreLayout == w.ignore && SameBits(&w.element->preferredHeight, &w.preferred_height, sizeof(float));
+}
+
+bool SameFitter(const WatchedFitter& w) {
+  return w.fitter->horizontalFit == w.horizontal && w.fitter->verticalFit == w.vertical;
+}
+
+}  // namespace
+
+class UiLayoutRecorder {
+ public:
+  static WatchedRect Watch(RectTransform* rt, Vec2 parent_size, Vec2 parent_pivot, bool placed_by_group, bool resync) {
+    WatchedRect w{};
+    w.rt = rt;
+    w.parent_size = parent_size;
+    w.parent_pivot = parent_pivot;
+    w.placed_by_group = placed_by_group;
+    w.resync = resync;
+    Refresh(w);
+    return w;
+  }
+  static void Refresh(WatchedRect& w) {
+    const RectTransform& rt = *w.rt;
+    w.anchor_min = rt.anchorMin;
+    w.anchor_max = rt.anchorMax;
+    w.pivot = rt.pivot;
+    w.size_delta = rt.sizeDelta;
+    w.local = rt.gameObject()->localPosition();
+    w.last_local = rt.last_local_;
+    w.anchored = rt.anchored_;
+  }
+  /// Whether the rectangle's position differs from what the pass left.
+  static bool Moved(const WatchedRect& w) {
+    const RectTransform& rt = *w.rt;
+    const Vec3 local = rt.gameObject()->localPosition();
+    return !(SameBits(&local, &w.local, sizeof(Vec3)) & SameBits(&rt.anchored_, &w.anchored, sizeof(Vec2)) &
+             SameBits(&rt.last_local_, &w.last_local, sizeof(Vec3)));
+  }
+  static bool SameAsLeft(const WatchedRect& w) { return SameRectSettings(*w.rt, w) && !Moved(w); }
+};
+
 // ---- the layout pass ---------------------------------------------------------------------------
 
 void UiLayout::FitSizes(GameObject* g) {
   if (!g->activeInHierarchy()) return;
   for (std::size_t i = 0; i < g->childCount(); ++i) FitSizes(g->GetChild(i));
-  for (auto* fitter : g->GetComponents<ContentSizeFitter>())
-    if (fitter->enabled()) fitter->SetLayout();
+  for (auto& c : g->components())
+    if (auto* fitter = ComponentCast<ContentSizeFitter>(c.get()); fitter && fitter->enabled()) fitter->SetLayout();
 }
 
-void UiLayout::Place(GameObject* g, Vec2 parent_size, Vec2 parent_pivot, bool is_root) {
+void UiLayout::Place(GameObject* g, Vec2 parent_size, Vec2 parent_pivot, bool is_root, CanvasLayoutRecord* record,
+                     bool placed_by_group) {
   if (!g->activeInHierarchy()) return;
   auto* rt = g->GetComponent<RectTransform>();
   Vec2 size{0, 0}, pivot{0.5f, 0.5f};
+  bool has_group = false;
   if (rt) {
     auto* canvas = g->GetComponent<Canvas>();
+    bool resync = false;
     if (canvas && canvas->isRootCanvas()) {
       canvas->FitToScreen();
+      size = canvas->ReferenceSize();
     } else if (is_root) {
       rt->SyncChain();
+      size = rt->rectSize();
     } else {
-      rt->SyncWithParent(parent_size, parent_pivot);
+      resync = rt->SyncWithParent(parent_size, parent_pivot);
+      size = rt->SizeIn(parent_size);
     }
-    size = rt->rectSize();
     pivot = rt->pivot;
-    for (auto* group : g->GetComponents<VerticalLayoutGroup>())
-      if (group->enabled()) group->SetLayout();
+    for (auto& c : g->components())
+      if (auto* group = ComponentCast<VerticalLayoutGroup>(c.get()); group && group->enabled()) {
+        SetLayoutIn(*group, size);
+        has_group = true;
+      }
+    if (record) {
+      record->rects.push_back(
+          UiLayoutRecorder::Watch(rt, parent_size, parent_pivot, placed_by_group || is_root || canvas, resync));
+      for (auto& c : g->components()) {
+        if (auto* group = ComponentCast<VerticalLayoutGroup>(c.get()))
+          record->groups.push_back({group, group->padding, group->spacing, group->childAlignment,
+                                    group->childControlWidth, group->childControlHeight});
+        else if (auto* element = ComponentCast<LayoutElement>(c.get()))
+          record->elements.push_back({element, element->ignoreLayout, element->preferredHeight});
+        else if (auto* fitter = ComponentCast<ContentSizeFitter>(c.get()))
+          record->fitters.push_back({fitter, fitter->horizontalFit, fitter->verticalFit});
+      }
+    }
   }
-  for (std::size_t i = 0; i < g->childCount(); ++i) Place(g->GetChild(i), size, pivot, false);
+  for (std::size_t i = 0; i < g->childCount(); ++i) Place(g->GetChild(i), size, pivot, false, record, has_group);
 }
 
 void UiLayout::Sync(RectTransform* rt, Vec2 parent_size, Vec2 parent_pivot) {
@@ -129,7 +310,96 @@ void UiLayout::Sync(RectTransform* rt, Vec2 parent_size, Vec2 parent_pivot) {
 void UiLayout::Rebuild(GameObject* root) {
   if (!root) return;
   FitSizes(root);
-  Place(root, {}, {0.5f, 0.5f}, true);
+  Place(root, {}, {0.5f, 0.5f}, true, nullptr, false);
+}
+
+bool UiLayout::RebuildIfChanged(Canvas* canvas) {
+  GameObject* root = canvas->gameObject();
+  CanvasLayoutRecord& record = canvas->layout_.get();
+  const Device& device = Runtime::Current().device();
+  bool whole = !record.valid || !record.settled || record.tree_changes != root->treeChanges() ||
+               record.screen_width != device.screen_width || record.screen_height != device.screen_height ||
+               root->parent() != nullptr ||  // fitted through a world object's transform
+               !SameBits(&record.reference_resolution, &canvas->referenceResolution, sizeof(Vec2));
+  if (!whole) {
+    const Vec3 position = root->localPosition(), scale = root->localScale();
+    const float rotation = root->localRotation();
+    whole = !SameBits(&position, &record.canvas_position, sizeof(Vec3)) ||
+            !SameBits(&scale, &record.canvas_scale, sizeof(Vec3)) ||
+            !SameBits(&rotation, &record.canvas_rotation, sizeof(float));
+  }
+  if (!whole)
+    for (const WatchedGroup& w : record.groups)
+      if (!SameGroup(w)) {
+        whole = true;
+        break;
+      }
+  if (!whole)
+    for (const WatchedElement& w : record.elements)
+      if (!SameElement(w)) {
+        whole = true;
+        break;
+      }
+  if (!whole)
+    for (const WatchedFitter& w : record.fitters)
+      if (!SameFitter(w)) {
+        whole = true;
+        break;
+      }
+  bool moved = false;
+  if (!whole)
+    for (const WatchedRect& w : record.rects) {
+      if (!SameRectSettings(*w.rt, w)) {
+        whole = true;
+        break;
+      }
+      if (w.resync || UiLayoutRecorder::Moved(w)) {
+        if (w.placed_by_group) {
+          whole = true;  // its group puts it back
+          break;
+        }
+        moved = true;
+      }
+    }
+
+  if (!whole) {
+    if (!moved) return false;
+    // Only positions moved: each moved rectangle is synced as the whole pass would sync it.
+    for (WatchedRect& w : record.rects)
+      if (w.resync || UiLayoutRecorder::Moved(w)) {
+        w.resync = w.rt->SyncWithParent(w.parent_size, w.parent_pivot);
+        UiLayoutRecorder::Refresh(w);
+      }
+    return true;
+  }
+
+  // The whole pass, and whether it settled: it left everything as the state before it was.
+  std::vector<WatchedRect> before;
+  before.swap(record.rects);
+  record.groups.clear();
+  record.elements.clear();
+  record.fitters.clear();
+  const bool had_record = record.valid && record.tree_changes == root->treeChanges();
+  FitSizes(root);
+  Place(root, {}, {0.5f, 0.5f}, true, &record, false);
+  record.valid = true;
+  record.tree_changes = root->treeChanges();
+  record.screen_width = device.screen_width;
+  record.screen_height = device.screen_height;
+  record.reference_resolution = canvas->referenceResolution;
+  record.canvas_position = root->localPosition();
+  record.canvas_scale = root->localScale();
+  record.canvas_rotation = root->localRotation();
+  bool settled = had_record && before.size() == record.rects.size();
+  for (std::size_t i = 0; settled && i < before.size(); ++i) {
+    const WatchedRect& a = before[i];
+    const WatchedRect& b = record.rects[i];
+    settled = a.rt == b.rt && !b.resync && SameBits(&a.anchor_min, &b.anchor_min, sizeof(Vec2) * 4) &&
+              SameBits(&a.local, &b.local, sizeof(Vec3)) && SameBits(&a.last_local, &b.last_local, sizeof(Vec3)) &&
+              SameBits(&a.anchored, &b.anchored, sizeof(Vec2));
+  }
+  record.settled = settled;
+  return true;
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {

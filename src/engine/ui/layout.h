@@ -10,8 +10,10 @@
 
 namespace engine {
 
+class Canvas;
 class RectTransform;
 class GameObject;
+struct CanvasLayoutRecord;
 
 struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
@@ -63,12 +65,20 @@ struct LayoutRebuilder {
 class UiLayout {
  public:
   static void Rebuild(GameObject* root);
+  /// The pass over a root canvas when anything it depends on differs from what its last pass
+  /// saw and left (its tree's shape, the screen, the canvas's settings and transform, any
+  /// rectangle's anchors, pivot, size or position, a layout group's, element's or fitter's
+  /// settings), with the same result as a pass every frame; when only positions moved, just
+  /// the moved rectangles are synced. Returns whether anything was done.
+  static bool RebuildIfChanged(Canvas* canvas);
   /// One element's local position against its parent's rectangle (see RectTransform).
   static void Sync(RectTransform* rt, Vec2 parent_size, Vec2 parent_pivot);
 
  private:
   static void FitSizes(GameObject* g);
-  static void Place(GameObject* g, Vec2 parent_size, Vec2 parent_pivot, bool is_root);
+  /// `record`: where to note what the pass saw and left (nullptr: a pass of its own).
+  static void Place(GameObject* g, Vec2 parent_size, Vec2 parent_pivot, bool is_root, CanvasLayoutRecord* record,
+                    bool placed_by_group);
 };
 
 }  // namespace engine

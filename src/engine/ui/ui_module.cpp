@@ -109,7 +109,7 @@ void Visit(GameObject* g, UiDrawContext& context, InputField* focused) {
   context.alpha = alpha;
 
   for (auto& c : g->components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
+    if (auto* graphic = ComponentCast<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())
       UiPainter::Draw(graphic, context);
   bool editing_here = focused && focused->gameObject() == g;
   if (editing_here) UiFieldPainter::PaintSelection(focused, context);

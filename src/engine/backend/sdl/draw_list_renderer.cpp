@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -39,11 +42,91 @@ void DrawListRenderer::SetClip(const PixelRect& clip) {
 }
 
 namespace {
-/// A backdrop pays off from this many leading pictures on.
+/// A backdrop pays off from this many pictures on.
 constexpr std::size_t kMinBackdrop = 2;
-/// Leading pictures compared from frame to frame, at most.
-constexpr std::size_t kMaxLead = 96;
+/// A picture joins the backdrop once it has stood still this many frames (what only pauses
+/// for a moment, or stands beside something moving, would have it rebuilt every few frames).
+constexpr std::int32_t kRestFrames = 10;
+/// A still picture that something moving came to touch waits this many frames more before it
+/// joins again (what stands beside a track would otherwise have the backdrop rebuilt each time
+/// a moto passes it).
+constexpr std::int32_t kTouchedWait = 240;
+/// More pictures come to rest: rebuilt once this many more could join.
+constexpr std::size_t kGrowth = 4;
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+/// Screen box (bottom-left origin) that holds every pixel a command can touch, with a margin
+/// for the rounding of its edges; texts count as the whole screen.
+struct Box {
+  float x0, y0, x1, y1;
+  bool Touches(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+constexpr float kMargin = 2;
+Box Around(Vec2 centre, Vec2 size, float rotation) {
+  const float r = rotation * kPi / 180.f, c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
+  const float hw = (size.x * c + size.y * s) / 2 + kMargin, hh = (size.x * s + size.y * c) / 2 + kMargin;
+  return {centre.x - hw, centre.y - hh, centre.x + hw, centre.y + hh};
+}
+Box BoxOf(const DrawCommand& cmd) {
+  if (auto* s = std::get_if<DrawSprite>(&cmd)) return Around(s->center, s->size, s->rotation);
+  if (auto* r = std::get_if<DrawRect>(&cmd))
+    return Around({r->rect.x + r->rect.w / 2, r->rect.y + r->rect.h / 2}, {r->rect.w, r->rect.h}, r->rotation);
+  // A text: its box, widened by the whole run of its characters (far wider than any font draws
+  // them: 0.75 of the font size for a character of ASCII, 1.25 for any other) and heightened by
+  // its lines, whichever way it is aligned or turned.
+  const auto& t = std::get<DrawText>(cmd);
+  float width = 0, lines = 1;
+  for (unsigned char ch : t.text) {
+    if (ch == '\n') ++lines;
+    else if (ch < 0x80) width += 0.75f;
+    else if ((ch & 0xC0) != 0x80) width += 1.25f;
+  }
+  const float f = std::fabs(t.font_size);
+  float hw = t.box.w / 2 + width * f + 4 * kMargin, hh = t.box.h / 2 + lines * f * 1.6f + 4 * kMargin;
+  if (t.rotation != 0) hw = hh = std::max(hw, hh) * 1.5f;
+  const Vec2 c{t.box.x + t.box.w / 2, t.box.y + t.box.h / 2};
+  if (!std::isfinite(hw) || !std::isfinite(hh) || !std::isfinite(c.x) || !std::isfinite(c.y)) {
+    constexpr float kAll = 1e30f;
+    return {-kAll, -kAll, kAll, kAll};
+  }
+  return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+}
+bool TouchesAny(const Box& box, const std::vector<Box>& boxes) {
+  for (const Box& b : boxes)
+    if (box.Touches(b)) return true;
+  return false;
+}
+
+/// A command's bits for finding it among last frame's.
+std::size_t HashOf(const DrawCommand& cmd) {
+  std::size_t h = cmd.index();
+  auto mix = [&](float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  };
+  if (auto* s = std::get_if<DrawSprite>(&cmd)) {
+    h ^= std::hash<std::string>{}(s->sprite);
+    mix(s->center.x);
+    mix(s->center.y);
+    mix(s->size.x);
+    mix(s->size.y);
+    mix(s->rotation);
+    mix(s->color.a);
+  } else if (auto* t = std::get_if<DrawText>(&cmd)) {
+    h ^= std::hash<std::string>{}(t->text);
+    mix(t->box.x);
+    mix(t->box.y);
+    mix(t->font_size);
+  } else if (auto* r = std::get_if<DrawRect>(&cmd)) {
+    mix(r->rect.x);
+    mix(r->rect.y);
+    mix(r->rect.w);
+    mix(r->rect.h);
+    mix(r->color.a);
+  }
+  return h;
+}
 }  // namespace
 
 void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
@@ -51,6 +134,7 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
   offset_ = offset;
   SDL_Rect area{offset.x, offset.y, list.screen_width, list.screen_height};
   SDL_Color bg = ToColor(list.clear_color);
+  const std::size_t n = list.commands.size();
   // The pictures this frame needs that are not rasterised yet, all at once.
   std::vector<SpriteCache::Request> wanted;
   for (const DrawCommand& cmd : list.commands)
@@ -60,43 +144,95 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
     }
   sprites_.Prepare(wanted);
 
-  // The leading pictures, and how many of them are exactly as in the last frame.
-  std::size_t lead = 0;
-  while (lead < list.commands.size() && lead < kMaxLead && std::holds_alternative<DrawSprite>(list.commands[lead]))
-    ++lead;
-  auto sprite_at = [&](std::size_t i) -> const DrawSprite& { return std::get<DrawSprite>(list.commands[i]); };
-  std::size_t steady = 0;
-  while (steady < lead && steady < previous_lead_.size() && sprite_at(steady) == previous_lead_[steady]) ++steady;
-  previous_lead_.clear();
-  for (std::size_t i = 0; i < lead; ++i) previous_lead_.push_back(sprite_at(i));
+  // How long each picture has been exactly as it is (frames).
+  std::unordered_multimap<std::size_t, std::size_t> last;
+  last.reserve(previous_.size());
+  for (std::size_t i = 0; i < previous_.size(); ++i) last.emplace(HashOf(previous_[i]), i);
+  std::vector<std::int32_t> rest(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const DrawCommand& cmd = list.commands[i];
+    auto [from, to] = last.equal_range(HashOf(cmd));
+    for (auto it = from; it != to; ++it)
+      if (previous_[it->second] == cmd) {
+        rest[i] = std::min<std::int32_t>(previous_rest_[it->second], kRestFrames) + 1;
+        break;
+      }
+  }
+  std::vector<Box> boxes(n);
+  for (std::size_t i = 0; i < n; ++i) boxes[i] = BoxOf(list.commands[i]);
 
-  bool backdrop_fits = backdrop_ && backdrop_w_ == area.w && backdrop_h_ == area.h &&
-                       SameColor(backdrop_background_, bg) &&
-                       SameColor(backdrop_outside_, ToColor(list.outside_color)) && backdrop_of_.size() <= lead;
-  for (std::size_t i = 0; backdrop_fits && i < backdrop_of_.size(); ++i) backdrop_fits = sprite_at(i) == backdrop_of_[i];
-  // Rebuild when what it holds changed, or when more pictures have come to rest.
-  if ((!backdrop_fits || steady > backdrop_of_.size()) && steady >= kMinBackdrop)
-    backdrop_fits = BuildBackdrop(list, steady, bg);
-  else if (!backdrop_fits)
+  // The backdrop as it stands: usable when all it holds is in this frame in the same order, on
+  // the same background, and nothing painted before one of its pictures outside it touches it.
+  const bool same_ground = backdrop_ && backdrop_w_ == area.w && backdrop_h_ == area.h &&
+                           SameColor(backdrop_background_, bg) && SameColor(backdrop_outside_, ToColor(list.outside_color));
+  std::vector<bool> in_backdrop(n, false);
+  bool usable = same_ground && !backdrop_of_.empty();
+  if (usable) {
+    std::size_t k = 0;
+    std::vector<Box> painted_over;  // commands outside the backdrop so far
+    std::vector<Box> moving;        // those of them that changed this frame
+    for (std::size_t i = 0; i < n; ++i) {
+      if (k < backdrop_of_.size() && list.commands[i] == backdrop_of_[k]) {
+        in_backdrop[i] = true;
+        ++k;
+        if (TouchesAny(boxes[i], painted_over)) {
+          usable = false;
+          if (TouchesAny(boxes[i], moving)) rest[i] = -kTouchedWait;
+        }
+      } else {
+        painted_over.push_back(boxes[i]);
+        if (rest[i] == 0) moving.push_back(boxes[i]);
+      }
+    }
+    usable = usable && k == backdrop_of_.size();
+  }
+  // What could be in it now: every steady picture that nothing outside it painted before it
+  // touches. Rebuilt when the one standing is not usable, or when more has come to rest.
+  std::vector<bool> candidates(n, false);
+  std::size_t candidate_count = 0;
+  {
+    std::vector<Box> painted_over;
+    std::vector<Box> moving;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool touched = TouchesAny(boxes[i], painted_over);
+      if (touched && rest[i] > 0 && TouchesAny(boxes[i], moving)) rest[i] = -kTouchedWait;
+      if (rest[i] >= kRestFrames && !touched) {
+        candidates[i] = true;
+        ++candidate_count;
+      } else {
+        painted_over.push_back(boxes[i]);
+        if (rest[i] == 0) moving.push_back(boxes[i]);
+      }
+    }
+  }
+  if ((!usable || candidate_count >= backdrop_of_.size() + kGrowth) && candidate_count >= kMinBackdrop) {
+    usable = BuildBackdrop(list, candidates, bg);
+    in_backdrop = candidates;
+  } else if (!usable) {
     backdrop_of_.clear();
+  }
 
-  std::size_t first = 0;
-  if (backdrop_fits) {
+  previous_.assign(list.commands.begin(), list.commands.end());
+  previous_rest_ = rest;
+
+  if (usable) {
     SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, backdrop_, nullptr, &area);
-    first = backdrop_of_.size();
+    PaintRange(list, 0, n, &in_backdrop);
   } else {
     FillBackground(list, bg);
+    PaintRange(list, 0, n);
   }
-  PaintRange(list, first, list.commands.size());
   SDL_RenderSetClipRect(renderer_, nullptr);
   sprites_.EndFrame();
   text_.EndFrame();
 }
 
-void DrawListRenderer::PaintRange(const DrawList& list, std::size_t first, std::size_t end) {
+void DrawListRenderer::PaintRange(const DrawList& list, std::size_t first, std::size_t end,
+                                  const std::vector<bool>* skip) {
   for (std::size_t i = first; i < end; ++i) {
+    if (skip && (*skip)[i]) continue;
     const DrawCommand& cmd = list.commands[i];
     if (auto* s = std::get_if<DrawSprite>(&cmd))
       PaintSprite(*s);
@@ -107,7 +243,7 @@ void DrawListRenderer::PaintRange(const DrawList& list, std::size_t first, std::
   }
 }
 
-bool DrawListRenderer::BuildBackdrop(const DrawList& list, std::size_t count, SDL_Color background) {
+bool DrawListRenderer::BuildBackdrop(const DrawList& list, const std::vector<bool>& members, SDL_Color background) {
   const int w = list.screen_width, h = list.screen_height;
   if (!backdrop_ || backdrop_w_ != w || backdrop_h_ != h) {
     if (backdrop_) SDL_DestroyTexture(backdrop_);
@@ -122,13 +258,16 @@ bool DrawListRenderer::BuildBackdrop(const DrawList& list, std::size_t count, SD
   const SDL_Point offset = offset_;
   offset_ = {0, 0};  // the backdrop is the game area alone
   FillBackground(list, background);
-  PaintRange(list, 0, count);
+  std::vector<bool> others(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) others[i] = !members[i];
+  PaintRange(list, 0, list.commands.size(), &others);
   SDL_RenderSetClipRect(renderer_, nullptr);
   offset_ = offset;
   SDL_SetRenderTarget(renderer_, screen);
   backdrop_background_ = background;
   backdrop_outside_ = ToColor(list.outside_color);
-  for (std::size_t i = 0; i < count; ++i) backdrop_of_.push_back(std::get<DrawSprite>(list.commands[i]));
+  for (std::size_t i = 0; i < members.size(); ++i)
+    if (members[i]) backdrop_of_.push_back(list.commands[i]);
   return true;
 }
 

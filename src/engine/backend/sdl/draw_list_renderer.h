@@ -35,23 +35,28 @@ class DrawListRenderer {
   void SetClip(const PixelRect& clip);
   SDL_FRect ToSdl(Vec2 center, Vec2 size) const;
 
-  /// Paints the sprites of `list` from `first` up to `end` (the texts and shapes among them too).
-  void PaintRange(const DrawList& list, std::size_t first, std::size_t end);
+  /// Paints the commands of `list` from `first` up to `end` (sprites, texts and shapes) that
+  /// `skip` does not mark (nullptr: every one).
+  void PaintRange(const DrawList& list, std::size_t first, std::size_t end, const std::vector<bool>* skip = nullptr);
   /// Paints the screen around the game view in its outside colour and the view in `background`.
   void FillBackground(const DrawList& list, SDL_Color background);
-  /// Draws the first `count` commands (all sprites) once into the backdrop texture.
-  bool BuildBackdrop(const DrawList& list, std::size_t count, SDL_Color background);
+  /// Draws the commands `members` marks once into the backdrop texture.
+  bool BuildBackdrop(const DrawList& list, const std::vector<bool>& members, SDL_Color background);
 
   SDL_Renderer* renderer_;
   SpriteCache sprites_;
   TextRenderer text_;
   int screen_h_ = 0;
   SDL_Point offset_{0, 0};
-  // The backdrop: the frame's leading pictures (track, road, slots...) drawn once into a texture
-  // while they stay exactly as they were, then copied whole each frame. In software this saves
-  // blending several full-screen layers every frame.
-  std::vector<DrawSprite> previous_lead_;  // last frame's leading pictures
-  std::vector<DrawSprite> backdrop_of_;    // what the backdrop texture holds
+  // The backdrop: the frame's pictures that stay exactly as they were (track, road, slots, the
+  // motos standing on them and their see-through copies...) drawn once into a texture, then
+  // copied whole each frame, with what moves painted over it. A picture goes into it only when
+  // nothing painted before it that is not in it touches it, so the frame looks exactly as
+  // painted in order. In software this saves blending several full-screen layers and a hundred
+  // pictures every frame.
+  std::vector<DrawCommand> previous_;         // last frame's commands
+  std::vector<std::int32_t> previous_rest_;  // and the frames each had stood still then (below 0: waits)
+  std::vector<DrawCommand> backdrop_of_;      // what the backdrop texture holds, in painting order
   SDL_Texture* backdrop_ = nullptr;
   int backdrop_w_ = 0, backdrop_h_ = 0;
   SDL_Color backdrop_background_{0, 0, 0, 0};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/draw_list_renderer.h"
 #include "engine/backend/sdl/sdl_mixer.h"
@@ -269,6 +270,7 @@ bool WindowRun::Start() {
   const WindowPlace place = OpeningPlace();
   if (!CreateRenderer(place)) {
     w_.Close();
+    SettleSdlMixer();
     SDL_Quit();
     return false;
   }
@@ -465,6 +467,22 @@ int WindowRun::Run() {
     RefreshArea();
 
     bool running = true;
+    std::vector<double> frame_ms;
+    bool reported = false;
+    auto report_frames = [&] {
+      if (options_.report_frame_times <= 0 || frame_ms.empty() || reported) return;
+      reported = true;
+      std::string line = "frame times (ms):";
+      char buffer[32];
+      for (double ms : frame_ms) {
+        std::snprintf(buffer, sizeof buffer, " %.1f", ms);
+        line += buffer;
+      }
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+      frame_ms.clear();
+      frame_ms.shrink_to_fit();
+    };
     frequency_ = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double since_start = 0;
@@ -478,6 +496,7 @@ int WindowRun::Run() {
       last = now;
       dt = std::min(dt, 1.0 / 3);  // a stall counts as at most a third of a second of game
       since_start += dt;
+      PollSdlMixer();  // voices whose clips were converted on the side start now
       if (!background_) runtime_.RunFrame(dt);
       if (device.quit_requested) running = false;  // the game quit (its back key): the usual save follows
 
@@ -500,13 +519,19 @@ int WindowRun::Run() {
         running = false;
       }
       if (options_.after_frame && !options_.after_frame(w_.window)) running = false;
-      Pace(now);
+      if (!reported && static_cast<int>(frame_ms.size()) < options_.report_frame_times) {
+        frame_ms.push_back(static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / static_cast<double>(frequency_));
+        if (static_cast<int>(frame_ms.size()) == options_.report_frame_times) report_frames();
+      }
+      if (options_.unpaced_scene.empty() || runtime_.scenes().activeSceneName() != options_.unpaced_scene) Pace(now);
     }
+    report_frames();  // a run shorter than the frames asked for
   }
   runtime_.SendApplicationQuit();
   SavePlace();
   SDL_StopTextInput();
   w_.Close();
+  SettleSdlMixer();
   SDL_Quit();
   return 0;
 }

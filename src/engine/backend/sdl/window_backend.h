@@ -49,6 +49,12 @@ struct WindowOptions {
   /// When set: quit right after the first frame drawn while this scene is the active one, and
   /// log how long the process took to get there (measured from `started`).
   std::string quit_after_first_frame_of;
+  /// Frames while this scene is the active one are not held to the frame rate (a loading screen
+  /// gets to the game as fast as it can); empty: every frame is paced.
+  std::string unpaced_scene;
+  /// When above 0: the first this many frames' times (the game's step, painting and presenting,
+  /// milliseconds) are printed on the standard output once they have run.
+  int report_frame_times = 0;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   /// For tests: called after every turn of the loop with the game's window; returning false
   /// closes it as the player would.

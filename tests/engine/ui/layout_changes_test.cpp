@@ -1,0 +1,242 @@
+// The interface lays a canvas out again only when something its layout depends on changed. These
+// tests play the same changes on two processes with the same interface, one laid out whole at
+// every layout (as the interface once did every frame) and one as it does now, and ask for the
+// very same rectangles after every frame; and they check that a frame in which nothing changed
+// does no layout.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui_test_support.h"
+
+namespace engine::test {
+namespace {
+
+/// A screen of the kinds the game builds: a stretched panel with a list (a layout group and a
+/// fitter, entries with layout elements, one of them opted out), a badge placed by position, an
+/// element nested in it with stretched anchors, and a text.
+void BuildScreen(GameObject* canvas) {
+  auto element = [](const std::string& name, GameObject* parent, Vec2 min, Vec2 max, Vec2 pivot, Vec2 size,
+                    Vec2 position) {
+    GameObject* g = CreateUiObject(name, parent);
+    auto* rt = g->GetComponent<RectTransform>();
+    rt->SetAnchors(min, max);
+    rt->pivot = pivot;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(position);
+    return g;
+  };
+  GameObject* panel = element("Panel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-80, -200}, {0, -40});
+  GameObject* list = element("List", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, -20});
+  auto* group = list->AddComponent<VerticalLayoutGroup>();
+  group->padding = {10, 10, 20, 20};
+  group->spacing = 6;
+  group->childControlHeight = true;
+  list->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  for (int i = 1; i <= 6; ++i) {
+    GameObject* entry = element("Entry" + std::to_string(i), list, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                {400, 90.5f + static_cast<float>(i)}, {0, 0});
+    entry->AddComponent<LayoutElement>()->preferredHeight = i % 2 ? 120.25f : -1;
+    element("Icon", entry, {0, 0}, {0, 1}, {0, 0.5f}, {80, -10}, {12.5f, 0});
+  }
+  list->FindChild("Entry4")->GetComponent<LayoutElement>()->ignoreLayout = true;
+  GameObject* badge = element("Badge", canvas, {1, 1}, {1, 1}, {1, 1}, {180.3f, 95.7f}, {-33.3f, -47.1f});
+  element("Dot", badge, {0.25f, 0.25f}, {0.75f, 0.75f}, {0.3f, 0.7f}, {7, 3}, {1.1f, -2.2f});
+  GameObject* label = element("Label", canvas, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {600, 80}, {0, 150});
+  label->AddComponent<Text>()->SetText("one");
+}
+
+struct Change {
+  const char* what;
+  std::function<void(GameObject* canvas)> apply;
+};
+
+/// The object of that name anywhere in the tree (the changes move and remove some).
+GameObject* Named(GameObject* g, const std::string& name) {
+  if (g->name() == name) return g;
+  for (std::size_t i = 0; i < g->childCount(); ++i)
+    if (GameObject* found = Named(g->GetChild(i), name)) return found;
+  return nullptr;
+}
+
+RectTransform* Rect(GameObject* canvas, const std::string& name) { return Named(canvas, name)->GetComponent<RectTransform>(); }
+
+const std::vector<Change>& Changes() {
+  static const std::vector<Change> changes = {
+      {"nothing", [](GameObject*) {}},
+      {"a panel's size", [](GameObject* c) { Rect(c, "Panel")->sizeDelta = {-120, -260}; }},
+      {"a panel's anchors", [](GameObject* c) { Rect(c, "Panel")->SetAnchors({0.05f, 0}, {0.95f, 0.9f}); }},
+      {"a panel's pivot", [](GameObject* c) { Rect(c, "Panel")->pivot = {0.5f, 0.25f}; }},
+      {"a list's pivot", [](GameObject* c) { Rect(c, "List")->pivot = {0.5f, 0.9f}; }},
+      {"a position set through the transform", [](GameObject* c) { Named(c, "Badge")->SetLocalPosition({123.4567f, 701.3f, 0}); }},
+      {"an anchored position", [](GameObject* c) { Rect(c, "Badge")->SetAnchoredPosition({-61.7f, -12.9f}); }},
+      {"a screen position", [](GameObject* c) { Rect(c, "Dot")->SetScreenPosition({333.3f, 777.7f}); }},
+      {"a list entry moved by hand (its group puts it back)",
+       [](GameObject* c) { Named(c, "Entry2")->SetLocalPosition({5, 5, 0}); }},
+      {"a list entry hidden", [](GameObject* c) { Named(c, "Entry3")->SetActive(false); }},
+      {"a list entry's preferred height",
+       [](GameObject* c) { Named(c, "Entry5")->GetComponent<LayoutElement>()->preferredHeight = 200; }},
+      {"a list entry opted out",
+       [](GameObject* c) { Named(c, "Entry1")->GetComponent<LayoutElement>()->ignoreLayout = true; }},
+      {"a list entry's layout element disabled",
+       [](GameObject* c) { Named(c, "Entry6")->GetComponent<LayoutElement>()->set_enabled(false); }},
+      {"the list's spacing", [](GameObject* c) { Named(c, "List")->GetComponent<VerticalLayoutGroup>()->spacing = 17; }},
+      {"the list's padding",
+       [](GameObject* c) { Named(c, "List")->GetComponent<VerticalLayoutGroup>()->padding = {30, 5, 0, 44}; }},
+      {"the list's alignment and width control", [](GameObject* c) {
+         auto* g = Named(c, "List")->GetComponent<VerticalLayoutGroup>();
+         g->childControlWidth = false;
+         g->childAlignment = TextAlign::TopRight;
+       }},
+      {"the list's height control",
+       [](GameObject* c) { Named(c, "List")->GetComponent<VerticalLayoutGroup>()->childControlHeight = false; }},
+      {"the fitter fitting the width too", [](GameObject* c) {
+         Named(c, "List")->GetComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+       }},
+      {"the fitter disabled",
+       [](GameObject* c) { Named(c, "List")->GetComponent<ContentSizeFitter>()->set_enabled(false); }},
+      {"a new list entry", [](GameObject* c) {
+         GameObject* e = CreateUiObject("Entry7", Named(c, "List"));
+         e->GetComponent<RectTransform>()->sizeDelta = {300, 70};
+       }},
+      {"a list entry destroyed", [](GameObject* c) { Destroy(Named(c, "Entry2")); }},
+      {"an element moved to another parent",
+       [](GameObject* c) { Named(c, "Badge")->SetParent(Named(c, "Panel"), false); }},
+      {"a layout group added", [](GameObject* c) { Named(c, "Badge")->AddComponent<VerticalLayoutGroup>(); }},
+      {"the canvas's reference resolution", [](GameObject* c) { c->GetComponent<Canvas>()->referenceResolution = {720, 1280}; }},
+      {"the screen's size", [](GameObject*) {
+         Runtime::Current().device().screen_width = 768;
+         Runtime::Current().device().screen_height = 1024;
+       }},
+      {"a text", [](GameObject* c) { Named(c, "Label")->GetComponent<Text>()->SetText("a much longer text"); }},
+  };
+  return changes;
+}
+
+/// Every rectangle of the tree as it stands: path, local position, size and anchors.
+void Collect(GameObject* g, const std::string& path, std::vector<std::string>& out) {
+  std::string here = path + "/" + g->name() + (g->activeSelf() ? "" : " (hidden)");
+  if (auto* rt = g->GetComponent<RectTransform>()) {
+    const Vec3 p = g->localPosition();
+    char line[256];
+    std::snprintf(line, sizeof line, " at %a %a size %a %a anchors %a %a %a %a pivot %a %a", p.x, p.y, rt->sizeDelta.x,
+                  rt->sizeDelta.y, rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y, rt->pivot.x,
+                  rt->pivot.y);
+    out.push_back(here + line);
+  }
+  for (std::size_t i = 0; i < g->childCount(); ++i) Collect(g->GetChild(i), here, out);
+}
+
+/// One process with the screen, laid out on change or whole every time.
+struct Process {
+  explicit Process(bool whole_every_time) {
+    Runtime::MakeCurrent(runtime.get());
+    runtime->device().screen_width = 540;
+    runtime->device().screen_height = 960;
+    runtime->Statics<EventSystem>().layoutEveryTime = whole_every_time;
+    canvas = CreateUiObject("Canvas", nullptr);
+    canvas->AddComponent<Canvas>();
+    BuildScreen(canvas);
+    Frames(2);
+  }
+  void Frames(int n) {
+    Runtime::MakeCurrent(runtime.get());
+    HeadlessLoop(*runtime).RunFrames(static_cast<std::uint64_t>(n));
+  }
+  void Apply(const Change& change) {
+    Runtime::MakeCurrent(runtime.get());
+    change.apply(canvas);
+  }
+  std::vector<std::string> Rects() {
+    Runtime::MakeCurrent(runtime.get());
+    std::vector<std::string> out;
+    Collect(canvas, "", out);
+    return out;
+  }
+  std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>();
+  GameObject* canvas = nullptr;
+};
+
+TEST(LayoutOnChange, EveryChangeLaysTheScreenOutAsAWholePassEveryFrameWould) {
+  for (const Change& change : Changes()) {
+    SCOPED_TRACE(change.what);
+    Process on_change(false), every_time(true);
+    ASSERT_EQ(on_change.Rects(), every_time.Rects());
+    on_change.Apply(change);
+    every_time.Apply(change);
+    // The frame of the change, then the frames after it (a position taken over is written
+    // again by the next layout).
+    for (int frame = 1; frame <= 3; ++frame) {
+      SCOPED_TRACE(frame);
+      on_change.Frames(1);
+      every_time.Frames(1);
+      EXPECT_EQ(on_change.Rects(), every_time.Rects());
+    }
+  }
+}
+
+TEST(LayoutOnChange, ChangesOneAfterAnotherKeepBothProcessesAlike) {
+  Process on_change(false), every_time(true);
+  for (const Change& change : Changes()) {
+    SCOPED_TRACE(change.what);
+    on_change.Apply(change);
+    every_time.Apply(change);
+    on_change.Frames(1);
+    every_time.Frames(1);
+    EXPECT_EQ(on_change.Rects(), every_time.Rects());
+  }
+  on_change.Frames(2);
+  every_time.Frames(2);
+  EXPECT_EQ(on_change.Rects(), every_time.Rects());
+}
+
+class LayoutWork : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    SetScreen(540, 960);
+    BuildScreen(canvas_object);
+    Frames(3);  // laid out, and settled
+  }
+};
+
+TEST_F(LayoutWork, AFrameWithNothingChangedDoesNoLayout) {
+  EXPECT_FALSE(UiLayout::RebuildIfChanged(canvas));
+  Frames(10);
+  EXPECT_FALSE(UiLayout::RebuildIfChanged(canvas));
+  // A text is no part of the layout: changing it leaves the layout alone, and the frame still
+  // paints the new text.
+  Named(canvas_object, "Label")->GetComponent<Text>()->SetText("two");
+  EXPECT_FALSE(UiLayout::RebuildIfChanged(canvas));
+  EXPECT_NE(FindText(Paint(), "two"), nullptr);
+}
+
+TEST_F(LayoutWork, EveryChangeThatMovesSomethingIsLaidOutAtTheNextLayout) {
+  for (const Change& change : Changes()) {
+    const std::string what = change.what;
+    if (what == "nothing" || what == "a text") continue;
+    SCOPED_TRACE(what);
+    change.apply(canvas_object);
+    EXPECT_TRUE(UiLayout::RebuildIfChanged(canvas));
+    Frames(3);
+    EXPECT_FALSE(UiLayout::RebuildIfChanged(canvas)) << "still laying out three frames later";
+  }
+}
+
+TEST_F(LayoutWork, AnElementMovedEveryFrameIsSyncedEveryFrame) {
+  // The game's counters follow world points: a position set every frame, taken over every frame.
+  RectTransform* badge = Rect(canvas_object, "Badge");
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const Vec2 screen{100.0f + 13.7f * static_cast<float>(i), 500.0f - 7.3f * static_cast<float>(i)};
+    badge->SetScreenPosition(screen);
+    Frames(1);
+    const Vec2 shown = badge->LocalToScreen({0, 0});
+    EXPECT_NEAR(shown.x, screen.x, 1e-3);
+    EXPECT_NEAR(shown.y, screen.y, 1e-3);
+  }
+}
+
+}  // namespace
+}  // namespace engine::test
