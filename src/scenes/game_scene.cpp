@@ -13,6 +13,7 @@
 #include "scenes/hud.h"
 #include "scenes/offer_panels.h"
 #include "scenes/progression_panels.h"
+#include "scenes/reward_panels.h"
 #include "scenes/shop_scene.h"
 #include "scenes/turbo_panels.h"
 #include "ui/ui_builder.h"
@@ -89,6 +90,8 @@ void BuildGameScene() {
   BuildOfferPanels(canvas);
   // The turbo panel, with the turbo button's script.
   BuildTurboPanel(canvas);
+  // The prize wheel, the missions and the daily rewards, with their buttons on the main screen.
+  BuildRewardPanels(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
 

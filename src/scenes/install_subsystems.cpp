@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "events/bonification.h"
 #include "events/turbo.h"
+#include "events/rewards/reward_alerts.h"
 #include "guide/guide_hooks.h"
 #include "services/ads_mediation.h"
 #include "services/video_rewarded.h"
@@ -42,6 +43,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   hooks.InstallUnlessSet(std::make_unique<AdsMediationHooks>());
   hooks.InstallUnlessSet(std::make_unique<GamePanels>());
   hooks.InstallUnlessSet(std::make_unique<TurboButtonHooks>());
+  hooks.InstallUnlessSet(std::make_unique<RewardAlerts>());  // the reward buttons' badges and glows
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/install_subsystems.h"
 #include "scenes/loading_scene.h"
+#include "scenes/reward_panels.h"
 #include "scenes/shop_scene.h"
 #include "scenes/turbo_panels.h"
 #include "ui/sound_library.h"
@@ -46,6 +47,7 @@ void RegisterScenes(engine::Runtime& runtime) {
   RegisterEffectTemplates(runtime.resources());
   RegisterShopTemplates(runtime);  // loads rewards.json: a damaged file stops the start here
   RegisterTurboTemplates(runtime.resources());
+  RegisterRewardPanels(runtime);   // the exchange prices and daily rewards of the same file
   InstallSubsystems(runtime);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/board_hooks.h"
+#include "events/rewards/reward_alerts.h"
 #include "guide/guide_hooks.h"
 #include "core/state/game_state.h"
 #include "core/subsystem_hooks.h"
@@ -124,15 +125,11 @@ struct EventCalls final : EventHooks {
     if (start_meteorology) start_meteorology(g);
   }
 
-  void SetFidelityAlert(GameState& g) override {
-    if (set_fidelity_alert) set_fidelity_alert(g);
-  }
-  void SetFlagAlert(GameState& g) override {
-    if (set_flag_alert) set_flag_alert(g);
-  }
-  void SetRouletteAlert(GameState& g) override {
-    if (set_roulette_alert) set_roulette_alert(g);
-  }
+  void SetFidelityAlert(GameState& g) override { set_fidelity_alert ? set_fidelity_alert(g) : game.SetFidelityAlert(g); }
+  void SetFlagAlert(GameState& g) override { set_flag_alert ? set_flag_alert(g) : game.SetFlagAlert(g); }
+  void SetRouletteAlert(GameState& g) override { set_roulette_alert ? set_roulette_alert(g) : game.SetRouletteAlert(g); }
+
+  RewardAlerts game;  // the reward buttons' badges and glows
 };
 
 struct PanelCalls final : PanelHooks {
