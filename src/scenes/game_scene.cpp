@@ -11,6 +11,7 @@
 #include "scenes/board_scene.h"
 #include "scenes/guide_panels.h"
 #include "scenes/hud.h"
+#include "scenes/menu_scene.h"
 #include "scenes/offer_panels.h"
 #include "scenes/progression_panels.h"
 #include "scenes/shop_scene.h"
@@ -67,6 +68,8 @@ void BuildGameScene() {
   BuildProgressionPanels(canvas);
   // The money box and the video offer.
   BuildOfferPanels(canvas);
+  // The settings menu, the player's copy of their progress, the rating invitation, the reminders.
+  BuildMenuScene(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
 
