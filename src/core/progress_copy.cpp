@@ -130,6 +130,20 @@ std::optional<std::string_view> ItemValue(std::string_view record, std::string_v
 
 }  // namespace
 
+std::string_view DescribeProblem(CopyProblem problem) {
+  switch (problem) {
+    case CopyProblem::kNone: return "";
+    case CopyProblem::kEmpty: return "there is nothing in it";
+    case CopyProblem::kNotACopy: return "it is not a copy of Trundlewick progress that this game can read";
+    case CopyProblem::kTruncated: return "it is incomplete: part of it is missing";
+    case CopyProblem::kForeign: return "it belongs to another game";
+    case CopyProblem::kEdited: return "it has been changed since it was exported";
+    case CopyProblem::kDamaged: return "its records cannot be read";
+    case CopyProblem::kNoKey: return "the key to open it could not be made";
+  }
+  return "it cannot be used";
+}
+
 std::optional<std::string> SealProgressCopy(const engine::SecurePrefs& prefs, std::string_view game_id,
                                             const SavedRecords& records, engine::UtcTime now) {
   if (game_id.size() > 255) return std::nullopt;

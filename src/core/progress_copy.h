@@ -43,6 +43,10 @@ enum class CopyProblem {
   kNoKey,      // the store has no key to open it with (no memory for it at start)
 };
 
+/// Why a copy was refused, as a clause for a sentence ("it is incomplete: part of it is
+/// missing"); "" for kNone.
+std::string_view DescribeProblem(CopyProblem problem);
+
 /// A checked copy.
 struct ProgressCopy {
   SavedRecords records;
