@@ -52,11 +52,11 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
-/// The bytes of `text`, which holds only characters of the alphabet; nullopt when its length
-/// cannot end a base64 text (one character past a whole group).
-std::optional<std::string> FromBase64(std::string_view text) {
-  if (text.size() % 4 == 1) return std::nullopt;
-  std::string out;
+/// The bytes of `text`, which holds only characters of the alphabet and whose length can end a
+/// base64 text (not one character past a whole group). False when its last character carries
+/// bits beyond the bytes (no writer makes such a text: it was changed).
+bool FromBase64(std::string_view text, std::string& out) {
+  out.clear();
   out.reserve(text.size() * 3 / 4);
   std::uint32_t bits = 0;
   int count = 0;
@@ -68,7 +68,7 @@ std::optional<std::string> FromBase64(std::string_view text) {
       out.push_back(static_cast<char>((bits >> count) & 0xFF));
     }
   }
-  return out;
+  return (bits & ((1u << count) - 1)) == 0;
 }
 
 // ---- little-endian numbers --------------------------------------------------------------------------
@@ -173,9 +173,11 @@ OpenedCopy OpenProgressCopy(const engine::SecurePrefs& prefs, std::string_view g
   const auto stray = std::find_if(body.begin(), body.end(), [](char c) { return Sextet(c) < 0; });
   if (stray != body.end())
     return Refused(CopyProblem::kEdited, "character " + std::to_string(stray - body.begin() + 1) + " is not one a copy uses");
-  std::optional<std::string> bytes = FromBase64(body);
-  if (!bytes) return Refused(CopyProblem::kTruncated, "the text ends inside a character group");
-  const std::string_view in(*bytes);
+  if (body.size() % 4 == 1) return Refused(CopyProblem::kTruncated, "the text ends inside a character group");
+  std::string bytes;
+  // A text cut short also ends with such bits; only a whole copy is told changed for them.
+  const bool canonical = FromBase64(body, bytes);
+  const std::string_view in(bytes);
 
   // The header, piece by piece: a copy cut short ends inside it.
   if (in.size() < kMagic.size() + 2) return Refused(CopyProblem::kTruncated, "the copy ends inside its header");
@@ -195,6 +197,7 @@ OpenedCopy OpenProgressCopy(const engine::SecurePrefs& prefs, std::string_view g
                    std::to_string(in.size()) + " of its " + std::to_string(expected) + " bytes are there");
   if (in.size() > expected)
     return Refused(CopyProblem::kEdited, std::to_string(in.size() - expected) + " bytes were added to it");
+  if (!canonical) return Refused(CopyProblem::kEdited, "its last character was changed");
   if (id != game_id) return Refused(CopyProblem::kForeign, "a copy of \"" + std::string(id) + "\"");
 
   std::optional<std::string> joined = prefs.Unseal(kSealPurpose, in.substr(0, header_size), in.substr(header_size));
