@@ -16,7 +16,6 @@
 #include "core/progress_copy.h"
 #include "data_folder.h"
 #include "engine/platform/build_config.h"
-#include "engine/platform/device.h"
 #include "engine/platform/secure_prefs.h"
 #include "engine/platform/wall_clock.h"
 #include "game_host.h"
@@ -116,7 +115,7 @@ int RunProgressCopy(const Options& options) {
   }
   if (prefs->source() == engine::SecurePrefs::Source::kNoKey)
     return Fail("the saved game's key could not be made (no memory for it); nothing was done");
-  const std::string game_id = options.app_id.value_or(engine::Device().application_id);
+  const std::string_view game_id = game::kProgressCopyGame;
 
   if (!options.export_save.empty()) {
     if (prefs->source() == engine::SecurePrefs::Source::kReset)

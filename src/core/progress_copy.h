@@ -7,7 +7,7 @@
 // A copy reads "trundlewick-progress:" followed by URL-safe base64 (no padding) of:
 //    0  "TWPC"
 //    4  u8 format version (1)
-//    5  u8 length n of the game's application identifier, then its n bytes
+//    5  u8 length n of the game's name, then its n bytes
 //  6+n  i64 moment of the export (Unix seconds, UTC)
 // 14+n  u32 length of the seal, then the seal: the five records joined by '#', sealed
 // Everything before the seal is authenticated with it.
@@ -30,6 +30,10 @@ namespace game {
 using SavedRecords = std::array<std::string, 5>;
 
 inline constexpr std::string_view kProgressCopyPrefix = "trundlewick-progress:";
+/// The game a copy belongs to. Not the application identifier: the store builds of the game have
+/// identifiers of their own, and a player moving from one store's build to another's keeps their
+/// progress.
+inline constexpr std::string_view kProgressCopyGame = "trundlewick";
 
 /// Why a text is not a copy this game takes.
 enum class CopyProblem {
@@ -37,7 +41,7 @@ enum class CopyProblem {
   kEmpty,      // nothing there
   kNotACopy,   // not a copy of this game's progress, or one of a format this build cannot read
   kTruncated,  // the copy is cut short
-  kForeign,    // a copy of another game (another application identifier)
+  kForeign,    // a copy of another game
   kEdited,     // changed after it was sealed, or sealed with another key
   kDamaged,    // sealed, but its records are not records this game writes
   kNoKey,      // the store has no key to open it with (no memory for it at start)
@@ -60,8 +64,8 @@ struct OpenedCopy {
   ProgressCopy copy;   // only when problem is kNone
 };
 
-/// The copy of `records` of the game `game_id` exported at `now`; nullopt when the store has no
-/// key.
+/// The copy of `records` of the game `game_id` (kProgressCopyGame) exported at `now`; nullopt
+/// when the store has no key.
 std::optional<std::string> SealProgressCopy(const engine::SecurePrefs& prefs, std::string_view game_id,
                                             const SavedRecords& records, engine::UtcTime now);
 /// Checks `text` (blanks and line breaks anywhere in it are ignored, as a pasted copy may carry

@@ -99,7 +99,7 @@ CopyMessage ExportProgress() {
   const SavedRecords records = {BuildPrefsMoto(*game), BuildPrefsSlot(*game), BuildPrefsMoney(),
                                 BuildPrefsOthers(*game), BuildPrefsServices()};
   const engine::UtcTime now = runtime.Now();
-  std::optional<std::string> line = SealProgressCopy(*s.prefs, runtime.device().application_id, records, now);
+  std::optional<std::string> line = SealProgressCopy(*s.prefs, kProgressCopyGame, records, now);
   if (!line) {
     engine::Log("progress not exported: the store has no key to seal it with");
     return {"export_failed", {}};
@@ -131,7 +131,7 @@ BroughtCopy FindProgressCopy() {
     brought.opened.problem = CopyProblem::kNoKey;
     brought.opened.detail = "the store is not open";
   } else {
-    brought.opened = OpenProgressCopy(*s.prefs, runtime.device().application_id, text);
+    brought.opened = OpenProgressCopy(*s.prefs, kProgressCopyGame, text);
   }
   if (brought.opened.problem != CopyProblem::kNone)
     engine::Log("progress copy from " + brought.source + " refused: " + brought.opened.detail);

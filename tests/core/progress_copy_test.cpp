@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using engine::KeyDerivationLimits;
 using engine::SecurePrefs;
 
-constexpr const char* kGame = "com.trundlewick.idle";
+constexpr std::string_view kGame = kProgressCopyGame;
 
 /// Five records shaped as the game writes them.
 SavedRecords Records() {
@@ -55,7 +55,7 @@ class ProgressCopyTest : public ::testing::Test {
     return std::make_unique<SecurePrefs>(folder, "settings.dat", password, "5yBHMQUUppz3rddVtu",
                                          KeyDerivationLimits::TestOnlyMinimal());
   }
-  std::string Seal(const SavedRecords& records = Records(), const char* game = kGame) {
+  std::string Seal(const SavedRecords& records = Records(), std::string_view game = kGame) {
     std::optional<std::string> line = SealProgressCopy(*store_, game, records, exported_at_);
     EXPECT_TRUE(line);
     return line.value_or("");
@@ -130,7 +130,7 @@ TEST_F(ProgressCopyTest, EachWayACopyGoesWrongIsToldApart) {
       {"a character of the records changed", with_char(line.size() / 2, 'Q'), CopyProblem::kEdited},
       {"its last character changed", with_char(line.size() - 1, 'w'), CopyProblem::kEdited},
       {"its header's mark changed", with_char(body, 'X'), CopyProblem::kEdited},
-      {"a copy of another game", Seal(Records(), "com.other.game"), CopyProblem::kForeign},
+      {"a copy of another game", Seal(Records(), "pocketfarm"), CopyProblem::kForeign},
       {"sealed with another game's key",
        SealProgressCopy(*Store(dir_ / "other", "another game's password"), kGame, Records(), exported_at_).value_or(""),
        CopyProblem::kEdited},

@@ -42,8 +42,12 @@ middle=$((${#line} / 2))
 char=${line:$middle:1}
 [ "$char" = "A" ] && other_char=B || other_char=A
 printf '%s\n' "${line:0:$middle}$other_char${line:$((middle + 1))}" >"$work/edited.txt"
-"$game" --app-id com.other.game --export-save "$work/foreign.txt" --data-dir "$work/played" >/dev/null 2>&1 ||
-  fail "the foreign copy could not be made"
+# Another game's copy: the same form with that game's name in its header.
+body=${line#trundlewick-progress:}
+{ printf '%s' "$body"; head -c $(((4 - ${#body} % 4) % 4)) /dev/zero | tr '\0' '='; } | tr '_-' '/+' | base64 -d >"$work/bytes"
+name=$(od -An -tu1 -j5 -N1 "$work/bytes" | tr -d ' ')
+{ head -c 5 "$work/bytes"; printf '\012pocketfarm'; tail -c +$((7 + name)) "$work/bytes"; } >"$work/foreign.bytes"
+printf 'trundlewick-progress:%s\n' "$(base64 -w0 "$work/foreign.bytes" | tr '+/' '-_' | tr -d '=')" >"$work/foreign.txt"
 : >"$work/empty.txt"
 before=$(cd "$work/other" && sha256sum settings.dat* | sort)
 for case in "cut:incomplete" "edited:changed since it was exported" "foreign:belongs to another game" \
