@@ -1,6 +1,8 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 
 namespace app {
 
@@ -8,6 +10,8 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(out)) return false;  // "nan", "inf": a run that would never end
   return ec == std::errc() && end == text.data() + text.size();
 }
 }  // namespace
@@ -29,6 +33,8 @@ Usage: trundlewick [options]
                          headless, --screenshot or --first-frame run without it plays in a
                          temporary folder and never touches the player's save). One game at a
                          time plays on a folder: a second one is refused
+  --assets-dir DIR       the game's data, language files and pictures (default: the assets folder
+                         beside the executable, else the repository's)
   --language NAME        the device's system language ("English", "German",
                          "Chinese (traditional)", ...)
   --installer PACKAGE    the package name of the store that installed the game ("none": none)
@@ -118,13 +124,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "--frames") {
       long long n = 0;
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, n) || n < 0) {
-        error = "--frames needs a whole number of frames, not \"" + v + "\"";
+      if (!ParseNumber(v, n) || n < 0 || n > kMaxFrames) {
+        error = "--frames needs a whole number of frames from 0 to " + std::to_string(kMaxFrames) + " (a day), not \"" + v + "\"";
         return std::nullopt;
       }
       o.frames = n;
     } else if (a == "--data-dir") {
       if (!value(o.data_dir)) return std::nullopt;
+    } else if (a == "--assets-dir") {
+      if (!value(o.assets_dir)) return std::nullopt;
     } else if (a == "--scenario") {
       if (!value(o.scenario)) return std::nullopt;
     } else if (a == "--language") {
@@ -156,6 +164,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.screen = std::pair{w, h};
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+      // Into a folder that is there: a mistyped path never makes folders of its own.
+      const std::filesystem::path folder = std::filesystem::path(o.screenshot).parent_path();
+      std::error_code ec;
+      if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        error = "--screenshot: there is no folder " + folder.string() + " to save " +
+                std::filesystem::path(o.screenshot).filename().string() + " in";
+        return std::nullopt;
+      }
     } else if (a == "--software") {
       o.renderer = "software";
     } else if (a == "--ads-fill") {
@@ -203,8 +219,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       }
     } else if (a == "--after") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.after) || o.after < 0) {
-        error = "--after needs a number of seconds, not \"" + v + "\"";
+      if (!ParseNumber(v, o.after) || o.after < 0 || o.after > kMaxAfterSeconds) {
+        error = "--after needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxAfterSeconds)) +
+                " (an hour), not \"" + v + "\"";
         return std::nullopt;
       }
     } else {

@@ -12,6 +12,7 @@ struct Options {
   bool headless = false;
   std::optional<long long> frames;          // headless: run this many frames, then quit
   std::string data_dir;                     // default: $XDG_DATA_HOME/trundlewick
+  std::string assets_dir;                   // default: the installed (or the repository's) assets
   std::string scenario;                     // headless: a scenario file or folder
   std::optional<std::string> language;      // the device's system language
   std::optional<std::string> installer;     // the installing package ("none": side-loaded)
@@ -38,7 +39,14 @@ struct Options {
   std::string import_save;
 };
 
-/// Parses `args` (without the program name). On a mistake returns nullopt and sets `error`.
+/// The longest runs the command line asks for: --frames up to a day of frames at 60 a second,
+/// --after up to an hour.
+constexpr long long kMaxFrames = 60LL * 86400;
+constexpr double kMaxAfterSeconds = 3600;
+
+/// Parses `args` (without the program name). On a mistake returns nullopt and sets `error`:
+/// also for a duration that is not finite or longer than those, and for a --screenshot into a
+/// folder that does not exist.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 /// The text of --help.

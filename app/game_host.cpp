@@ -9,7 +9,9 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/build_config.h"
 #include "engine/platform/secure_prefs.h"
+#include "start_failure.h"
 #include "scenes/feedback_commands.h"
+#include "scenes/turbo_commands.h"
 #include "scenes/scenes.h"
 #include "services/platform/simulated_notifications.h"
 #include "services/simulated_services.h"
@@ -24,6 +26,7 @@ namespace {
 struct HostState {
   bool game_scene_loaded = false;
   std::uint64_t loaded_at_frame = 0;
+  std::optional<std::string> start_failure;  // why the game could not start
 };
 
 fs::path ExecutableDir() {
@@ -33,9 +36,9 @@ fs::path ExecutableDir() {
 }
 
 /// The store on disk in `data_dir`, opened with the build's password and salt.
-std::unique_ptr<engine::SecurePrefs> OpenStoreOnDisk(const fs::path& data_dir) {
+std::unique_ptr<engine::SecurePrefs> OpenStoreOnDisk(const fs::path& data_dir, const fs::path& assets_dir) {
   try {
-    engine::BuildConfig config = engine::BuildConfig::Load(GameAssetsDir());
+    engine::BuildConfig config = engine::BuildConfig::Load(assets_dir);
     return std::make_unique<engine::SecurePrefs>(data_dir, std::string(engine::SecurePrefs::kDefaultFileName),
                                                  config.GetString("secure_store.password"),
                                                  config.GetString("secure_store.salt"));
@@ -47,7 +50,8 @@ std::unique_ptr<engine::SecurePrefs> OpenStoreOnDisk(const fs::path& data_dir) {
 
 bool Readable(const engine::SecurePrefs& prefs) {
   auto source = prefs.source();
-  return source != engine::SecurePrefs::Source::kReset && source != engine::SecurePrefs::Source::kNoKey;
+  return source != engine::SecurePrefs::Source::kReset && source != engine::SecurePrefs::Source::kNoKey &&
+         source != engine::SecurePrefs::Source::kNotRead;
 }
 
 /// Until the games-services scripts read the cloud saved game during the loading scene, the
@@ -88,12 +92,12 @@ fs::path GameAssetsDir() {
   return installed;  // missing: the first read of it says so
 }
 
-scenario::Host GameHost() {
+scenario::Host GameHost(fs::path assets_dir) {
   scenario::Host host;
-  host.start = [](engine::Runtime& runtime, const scenario::World& world, const fs::path& data_dir) {
+  host.start = [assets_dir](engine::Runtime& runtime, const scenario::World& world, const fs::path& data_dir) {
     engine::Runtime::MakeCurrent(&runtime);
     runtime.device().data_dir = data_dir;
-    runtime.device().assets_dir = GameAssetsDir();
+    runtime.device().assets_dir = assets_dir;
 
     game::SimulatedServices& simulated = runtime.Statics<game::SimulatedServices>();
     simulated.ads_fill = world.ads_fill;
@@ -110,15 +114,15 @@ scenario::Host GameHost() {
       state.game_scene_loaded = name == "GameScene";
       state.loaded_at_frame = runtime.time().frameCount;
     });
-    try {
-      game::StartProcess(runtime);
-    } catch (const std::exception& e) {
-      runtime.log().Write(std::string("the game could not start: ") + e.what());
-      std::cerr << "trundlewick: the game could not start: " << e.what() << "\n";
+    std::string why;
+    if (!StartOrReport(runtime, [&] { game::StartProcess(runtime); }, why)) {
+      runtime.Statics<HostState>().start_failure = "the game could not start: " + why;
       return;
     }
     PlayStartupCloudRead(runtime, world);
   };
+
+  host.start_failure = [](engine::Runtime& runtime) { return runtime.Statics<HostState>().start_failure; };
 
   host.ready = [](engine::Runtime& runtime) {
     const HostState& state = runtime.Statics<HostState>();
@@ -126,13 +130,13 @@ scenario::Host GameHost() {
            runtime.time().frameCount > state.loaded_at_frame;
   };
 
-  host.read_record = [](engine::Runtime* process, const fs::path& data_dir,
+  host.read_record = [assets_dir](engine::Runtime* process, const fs::path& data_dir,
                         const std::string& key) -> std::optional<std::string> {
     if (process) {
       const auto& prefs = process->Statics<game::ManagementAppStatics>().prefs;
       if (prefs) return prefs->GetString(key);
     }
-    auto prefs = OpenStoreOnDisk(data_dir);
+    auto prefs = OpenStoreOnDisk(data_dir, assets_dir);
     if (!prefs || !Readable(*prefs)) return std::nullopt;
     return prefs->GetString(key);
   };
@@ -145,14 +149,15 @@ scenario::Host GameHost() {
     return std::nullopt;
   };
 
-  // The game's developer commands (reward effects on their own).
+  // The game's developer commands (reward effects on their own, a turbo pickup).
   host.command = [](engine::Runtime& runtime, const std::vector<std::string>& words) {
     engine::Runtime::MakeCurrent(&runtime);
-    return game::RunFeedbackCommand(words);
+    if (auto done = game::RunFeedbackCommand(words)) return done;
+    return game::RunTurboCommand(words);
   };
 
-  host.write_record = [](const fs::path& data_dir, const std::string& key, const std::string& value) {
-    auto prefs = OpenStoreOnDisk(data_dir);
+  host.write_record = [assets_dir](const fs::path& data_dir, const std::string& key, const std::string& value) {
+    auto prefs = OpenStoreOnDisk(data_dir, assets_dir);
     if (!prefs) return false;
     prefs->SetString(key, value);
     return prefs->Save();

@@ -17,8 +17,8 @@ namespace app {
 /// machine that built the game is compiled in.
 std::filesystem::path GameAssetsDir();
 
-/// The scenario host of the game.
-scenario::Host GameHost();
+/// The scenario host of the game, reading its data, language files and pictures from `assets_dir`.
+scenario::Host GameHost(std::filesystem::path assets_dir = GameAssetsDir());
 
 /// The simulated ad network of a run started from the command line: a window lets the player watch
 /// or close adverts and answer the consent form; the options of `options` set the rest.

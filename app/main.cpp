@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "data_folder.h"
+#include "start_failure.h"
 #include "stop_signals.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/runtime.h"
@@ -60,7 +61,7 @@ bool SetUpDevice(engine::Runtime& runtime, const app::Options& options, const st
 
 int RunScenario(const app::Options& options) {
 #ifdef TW_HAVE_GAME
-  scenario::Host host = app::GameHost();
+  scenario::Host host = app::GameHost(options.assets_dir.empty() ? app::GameAssetsDir() : std::filesystem::path(options.assets_dir));
 #ifdef TW_HAVE_SDL
   host.screenshot = [](engine::Runtime& runtime, const std::filesystem::path& png, std::string& error) {
     return engine::sdl::SaveScreenshot(runtime, png, error);
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
   runtime.clock() = engine::WallClock::System();  // a real run lives on the real calendar
   if (!SetUpDevice(runtime, *options, folder->path())) return 1;
 #ifdef TW_HAVE_GAME
-  runtime.device().assets_dir = app::GameAssetsDir();
+  runtime.device().assets_dir = options->assets_dir.empty() ? app::GameAssetsDir() : std::filesystem::path(options->assets_dir);
   runtime.log().Write("assets: " + runtime.device().assets_dir.string());
   app::ConfigureSimulatedAds(runtime, *options, !options->headless);
 #endif
@@ -193,9 +194,7 @@ int main(int argc, char** argv) {
 #ifdef TW_HAVE_SDL
     if (!options->screenshot.empty()) engine::sdl::InstallTextMeasurer(runtime);  // lay texts out as drawn
 #endif
-#ifdef TW_HAVE_GAME
-    game::StartProcess(runtime);
-#endif
+    if (!app::StartTheGame(runtime, !options->screenshot.empty(), false)) return app::kExitCannotStart;
     engine::HeadlessLoop loop(runtime);
     app::CatchStopSignals();  // Ctrl+C and SIGTERM end the run with the game's save
     app::RunFramesUntilStopped(runtime, loop, HeadlessFrames(*options));
@@ -203,7 +202,7 @@ int main(int argc, char** argv) {
     if (!options->screenshot.empty()) status = SaveHeadlessScreenshot(runtime, options->screenshot);
     runtime.SendApplicationQuit();
     std::cout << "ran " << runtime.time().frameCount << " frames (" << runtime.time().unscaledTime << " s)\n";
-    return status;
+    return app::WithSaveStatus(status);
   }
 
 #ifdef TW_HAVE_SDL
@@ -216,13 +215,14 @@ int main(int argc, char** argv) {
   engine::sdl::WindowOptions window = WindowOptionsOf(*options, offscreen);
   window.started = started;
   engine::sdl::InstallTextMeasurer(runtime);
-#ifdef TW_HAVE_GAME
-  game::StartProcess(runtime);
-#endif
+  if (!app::StartTheGame(runtime, true, !offscreen)) {
+    engine::sdl::CloseSdlMixer();
+    return app::kExitCannotStart;
+  }
   engine::sdl::InstallSdlMixer();
   int status = engine::sdl::RunWindow(runtime, window);
   engine::sdl::CloseSdlMixer();
-  return status;
+  return app::WithSaveStatus(status);
 #else
   (void)started;
   return 0;

@@ -115,6 +115,10 @@ int RunProgressCopy(const Options& options) {
   }
   if (prefs->source() == engine::SecurePrefs::Source::kNoKey)
     return Fail("the saved game's key could not be made (no memory for it); nothing was done");
+  // A file that cannot be read for now (not damage) is neither copied from nor written over.
+  if (prefs->source() == engine::SecurePrefs::Source::kNotRead)
+    return Fail("the saved game in " + dir.string() +
+                " cannot be read now (the file system refused it; it is not damaged); nothing was done");
   const std::string_view game_id = game::kProgressCopyGame;
 
   if (!options.export_save.empty()) {

@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   # build tools
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (strace makes read errors for the store's process test)
+  libgtest-dev libgmock-dev libbenchmark-dev strace
   # libraries
   libsodium-dev nlohmann-json3-dev libfribidi-dev libthai-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev

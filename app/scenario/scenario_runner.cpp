@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -73,12 +74,22 @@ constexpr double kMoveSeconds = 0.2;
 /// Frames a scrolling finger keeps still at most, waiting for the content to stop gliding.
 constexpr int kMaxRestFrames = 600;
 
+/// A finite number ("nan" and "inf" are none: a wait for them would never end).
 std::optional<double> Number(const std::string& text) {
   double v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
+
+/// The longest waits a file may ask for: frames for a day while a process runs, ten years of
+/// wall clock between processes, a minute for a finger's move, an hour for a slow cloud read.
+constexpr double kMaxRunningSeconds = 86400;
+constexpr double kMaxWallClockSeconds = 10 * 365.25 * 86400;
+constexpr double kMaxMoveSeconds = 60;
+constexpr double kMaxReadDelaySeconds = 3600;
+/// A scenario file is a few KiB; one this large is something else (an endless device).
+constexpr std::size_t kMaxScenarioBytes = 1u << 20;
 
 /// A whole number of digits only ("7", not "1.5" or "-2").
 std::optional<unsigned long long> WholeNumber(const std::string& text) {
@@ -157,13 +168,27 @@ class Session {
 
   /// Runs the file; returns false when a check or command failed.
   bool Run(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) {
+    std::ifstream stream(file, std::ios::binary);
+    std::string text;
+    if (stream) {
+      // At most one byte more than a scenario file may hold: enough to tell it is too large.
+      text.resize(kMaxScenarioBytes + 1);
+      stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(stream.gcount()));
+    }
+    if (!stream && !stream.eof()) {
       out_ << "FAIL 0: cannot read " << file.string() << "\n";
       ++failed_;
       out_ << passed_ << " passed, " << failed_ << " failed\n";
       return false;
     }
+    if (text.size() > kMaxScenarioBytes) {
+      out_ << "FAIL 0: " << file.string() << " is larger than 1 MiB; a scenario file is a few KiB\n";
+      ++failed_;
+      out_ << passed_ << " passed, " << failed_ << " failed\n";
+      return false;
+    }
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -404,7 +429,7 @@ class Session {
     } else if (w[1] == "read" && w[2] == "delay") {
       if (w.size() < 4) return CommandError(NeedsArguments(w[0], 3));
       auto s = Number(w[3]);
-      if (!s || *s < 0) return CommandError("services read delay needs seconds");
+      if (!s || *s < 0 || *s > kMaxReadDelaySeconds) return CommandError("services read delay needs seconds from 0 to 3600");
       world_.services_read = "delay";
       world_.services_read_delay = *s;
     } else {
@@ -448,6 +473,8 @@ class Session {
     process_->clock() = engine::WallClock::Simulated(world_.clock);
     process_->rng().Seed(world_.seed);
     host_.start(*process_, world_, data_dir_);
+    if (host_.start_failure)
+      if (std::optional<std::string> why = host_.start_failure(*process_)) return CommandError("boot: " + *why);
     // 60 simulated seconds at most for the scenes to come up.
     if (!Loop().RunUntil([&] { return host_.ready(*process_); }, 3600)) {
       if (process_->device().quit_requested) return CommandError("boot: the game ended before its game scene started");
@@ -458,6 +485,9 @@ class Session {
   bool Advance(const Words& w) {
     auto s = Number(w[1]);
     if (!s || *s < 0) return CommandError("advance needs seconds");
+    if (*s > (Running() ? kMaxRunningSeconds : kMaxWallClockSeconds))
+      return CommandError(Running() ? "advance: at most 86400 seconds (a day of frames) while the game runs"
+                                    : "advance: at most ten years between processes");
     if (!Running()) {  // between processes only the wall clock moves on
       world_.clock += std::chrono::milliseconds(static_cast<long long>(std::llround(*s * 1000)));
       return true;
@@ -484,8 +514,8 @@ class Session {
   std::optional<double> MoveSeconds(const Words& w, std::size_t at) {
     if (w.size() <= at) return kMoveSeconds;
     auto s = Number(w[at]);
-    if (!s || *s <= 0) {
-      CommandError(w[0] + " needs a positive number of seconds");
+    if (!s || *s <= 0 || *s > kMaxMoveSeconds) {
+      CommandError(w[0] + " needs a positive number of seconds, at most 60");
       return std::nullopt;
     }
     return s;
@@ -899,13 +929,13 @@ const std::vector<Session::Expectation>& Session::Expectations() {
   return checks;
 }
 
+/// A new folder of this user's own in the system's temporary folder, with a name nobody can
+/// guess or take first; empty when none can be made.
 fs::path FreshDataDir() {
-  static int counter = 0;
-  fs::path dir = fs::temp_directory_path() /
-                 ("trundlewick-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "trundlewick-scenario-XXXXXX").string();
+  if (ec || !::mkdtemp(pattern.data())) return {};
+  return pattern;
 }
 
 }  // namespace
@@ -933,6 +963,12 @@ int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optio
   for (auto& file : files) {
     if (files.size() > 1) out << "== " << file.filename().string() << "\n";
     fs::path dir = data_dir ? *data_dir : FreshDataDir();
+    if (dir.empty()) {
+      out << "FAIL 0: cannot make a temporary data folder for " << file.string() << "\n0 passed, 1 failed\n";
+      all_passed = false;
+      ++failed_checks;
+      continue;
+    }
     fs::create_directories(dir, ec);
     bool passed;
     {

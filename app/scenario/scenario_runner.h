@@ -46,6 +46,9 @@ struct Host {
   std::function<void(engine::Runtime&, const World&, const std::filesystem::path& data_dir)> start;
   /// True once the process is ready for the player (the game scene has run its first frame).
   std::function<bool(engine::Runtime&)> ready;
+  /// Why the process just started could not start (a bad data file), if it could not; unset
+  /// when the program cannot tell.
+  std::function<std::optional<std::string>(engine::Runtime&)> start_failure;
   /// The record `key` of the secure store: the live one of `process` when it runs, else the one
   /// on disk in `data_dir`. nullopt when the store cannot be read.
   std::function<std::optional<std::string>(engine::Runtime* process, const std::filesystem::path& data_dir,

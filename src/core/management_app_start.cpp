@@ -13,6 +13,7 @@
 #include "core/money.h"
 #include "core/number_text.h"
 #include "core/reports.h"
+#include "core/save_notice.h"
 #include "core/saved_game.h"
 #include "core/screen_fit.h"
 #include "core/state/app_statics.h"
@@ -99,7 +100,8 @@ void ManagementApp::BeforeFirstSceneLoad(engine::Runtime& runtime) {
   const std::string password = s.build_config->GetString("secure_store.password");
   const std::string salt = s.build_config->GetString("secure_store.salt");
   s.prefs = std::make_unique<engine::SecurePrefs>(runtime.device().data_dir,
-                                                  std::string(engine::SecurePrefs::kDefaultFileName), password, salt);
+                                                  std::string(engine::SecurePrefs::kDefaultFileName), password, salt,
+                                                  engine::KeyDerivationLimits::Phone(), runtime.device().store_files);
   for (std::string_view key : kRecordKeys)
     if (!s.prefs->HasKey(key)) s.prefs->SetString(key, "");
   ReadPrefsServices(s.prefs->GetString("services"));
@@ -166,6 +168,7 @@ void ManagementApp::Start() {
   CompleteGuide(g.guide_flags);
   // 13. turbo time left from the last run
   if (g.economy.turbo_time > 0) hooks.turbo().ApplyTurboTime(g.economy.turbo_time);
+  else g.economy.turbo_factor = 1;  // no time left: no turbo, whatever factor the save held
   // 14. screws and wheels
   SetUiText("display_screws", FormatInt(g.economy.screws_save));
   SetUiText("display_wheels", FormatInt(g.economy.wheels_save));
@@ -196,6 +199,8 @@ void ManagementApp::Start() {
   HideWhatTheGuideHasNotIntroduced();
   // 24.
   EnableStartScripts();
+  // A store that could not read its saved game says now that this session will not be saved.
+  if (s.prefs) ReportStoreAtStart(*s.prefs);
   // 25.
   runtime.analytics().Send("gameStart", {{"language", runtime.device().system_language},
                                          {"level", static_cast<double>(g.progress.level)},
@@ -252,7 +257,9 @@ void ManagementApp::PlaceScreenElements() {
 std::array<std::string, 4> ManagementApp::ChooseSavedGame() {
   ManagementAppStatics& s = AppStatics();
   engine::Log("begin reading local playerprefs");
-  engine::Log("playerpref_data:" + s.playerpref_data);
+  // Its size only: the log is no place for the whole saved game.
+  engine::Log("playerpref_data: " + FormatInt(static_cast<int>(std::min<std::size_t>(s.playerpref_data.size(), 1u << 30))) +
+              " characters");
   SaveSourceChoice choice = ChooseSaveSource(s.playerpref_data, s.play_time);
   // The game now goes on from the cloud copy, so its saves must count as newer than that copy:
   // with the device's smaller play time, a save that reached only the device would lose to the

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/number_text.h"
+#include "core/save_notice.h"
 #include "core/saved_records.h"
 #include "core/subsystem_hooks.h"
 #include "core/state/app_statics.h"
@@ -58,15 +59,27 @@ std::string Lookup(const TableRef& table, const std::string& key) {
       table);
 }
 
+/// A number outside its range that was taken as the nearest end.
+void LogClamped(std::string_view record, const RecordItem& item, std::string_view what) {
+  engine::Log("saved record \"" + std::string(record) + "\": item " + Excerpt(item.name) + ":" + Excerpt(item.value) + " " +
+              std::string(what));
+}
+
 /// Reads an item into a table: the value goes in under the item's name unless the table holds
-/// it already.
+/// it already. A value outside `range` is left out (its new-game value completes the table later)
+/// or clamped, as the range says.
 void ReadIntoTable(const TableRef& table, ItemFormat format, std::string_view record, const RecordItem& item,
-                   engine::UtcTime now) {
+                   engine::UtcTime now, const ValueRange& range = {}) {
   std::visit(
       [&](auto* t) {
         typename std::remove_pointer_t<decltype(t)>::mapped_type value{};
-        if (auto why = ReadItem(format, &value, item.value, now)) LogSkipped(record, item, *why);
-        else AddFirst(*t, record, item, std::move(value));
+        std::string clamped;
+        if (auto why = ReadItem(format, &value, item.value, now, range, &clamped)) {
+          LogSkipped(record, item, *why);
+          return;
+        }
+        if (!clamped.empty()) LogClamped(record, item, clamped);
+        AddFirst(*t, record, item, std::move(value));
       },
       table);
 }
@@ -309,7 +322,9 @@ void SetPlayerPrefData(GameState& game) {
       joined += '#' + SetPrefsOthers(game);
       joined += '#' + SetPrefsServices();
       s.playerpref_data = std::move(joined);
-      engine::Log(s.prefs->Save() ? "PlayerPrefs saved to disk" : "PlayerPrefs could not be saved to disk");
+      const bool saved = s.prefs->Save();
+      engine::Log(saved ? "PlayerPrefs saved to disk" : "PlayerPrefs could not be saved to disk");
+      ReportSaveResult(*s.prefs, saved);
       if (services.services_run == 2) services.services_is_running = false;
       else Hooks().games().OpenSave(true);  // clears services_is_running when the cloud write ends
     }
@@ -332,7 +347,7 @@ void ReadPrefsMoto(GameState& game, std::string_view record) {
     auto parts = MatchItemName(item.name);
     if (!parts) continue;
     for (const MotoItem& row : MotoItems())
-      if (parts->field == row.field) ReadIntoTable(row.table(game), row.format, "moto", item, now);
+      if (parts->field == row.field) ReadIntoTable(row.table(game), row.format, "moto", item, now, row.range);
   }
 }
 
@@ -347,7 +362,7 @@ void ReadPrefsSlot(GameState& game, std::string_view record) {
       continue;
     }
     for (const SlotItem& row : SlotItems())
-      if (parts->field == row.field) ReadIntoTable(row.table(game), row.format, "slot", item, now);
+      if (parts->field == row.field) ReadIntoTable(row.table(game), row.format, "slot", item, now, row.range);
   }
   // The new-game tables; a record that lacks entries gets the new-game values for those.
   int completed = 0;
@@ -429,7 +444,7 @@ void ReadItems(std::string_view record_name, std::string_view record, const std:
       bool in_family = false;
       for (const SavedFamily& family : OthersFamilies()) {
         if (!StartsWith(item.name, family.read_prefix)) continue;
-        ReadIntoTable(&family.table(*target.game), ItemFormat::kInt, record_name, item, now);
+        ReadIntoTable(&family.table(*target.game), ItemFormat::kInt, record_name, item, now, family.range);
         in_family = true;
         break;
       }
@@ -440,9 +455,16 @@ void ReadItems(std::string_view record_name, std::string_view record, const std:
       const MemberRef member = row.member(target);
       // A box content set by the status repair of an older save stays.
       if (row.format == ItemFormat::kBox && *std::get<std::string*>(member) != std::get<const char*>(row.new_game)) break;
-      if (auto why = ReadItem(row.format, member, item.value, now)) LogSkipped(record_name, item, *why);
-      else if (row.format == ItemFormat::kMinutes)
+      std::string clamped;
+      if (auto why = ReadItem(row.format, member, item.value, now, row.range, &clamped)) {
+        LogSkipped(record_name, item, *why);
+        // A number no game could have reached is not kept: the item has its new-game value.
+        if (row.range.outside == ValueRange::Outside::kNewGame) AssignNewGame(member, row.new_game);
+      } else if (!clamped.empty()) {
+        LogClamped(record_name, item, clamped);
+      } else if (row.format == ItemFormat::kMinutes) {
         engine::Log("minuts since last init: " + FormatInt(*std::get<int*>(member)));
+      }
       break;
     }
   }

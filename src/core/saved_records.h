@@ -40,6 +40,19 @@ enum class ItemFormat {
   kMinutes,  // written as the minutes since the previous New Year now; read as the minutes away
 };
 
+/// The numbers a reader keeps of an item. Inside [low, high] a value is taken; outside it the row
+/// says what happens, with a log line naming the item: kNewGame gives the item its new-game value
+/// (a value no game could have reached), kClamp takes the nearest end (where that keeps the
+/// player's progress: a balance, a count, a share of the progress bar). A row without a range
+/// takes every value its format accepts.
+struct ValueRange {
+  enum class Outside { kTakeAny, kNewGame, kClamp };
+  Outside outside = Outside::kTakeAny;
+  double low = 0, high = 0;
+};
+constexpr ValueRange NewGameOutside(double low, double high) { return {ValueRange::Outside::kNewGame, low, high}; }
+constexpr ValueRange ClampTo(double low, double high) { return {ValueRange::Outside::kClamp, low, high}; }
+
 /// Where the members of a record live: the game scene's state and the per-process statics.
 struct SavedTarget {
   GameState* game = nullptr;
@@ -62,6 +75,7 @@ struct SavedItem {
   Owner owner;
   MemberRef (*member)(const SavedTarget&);
   NewGameValue new_game;
+  ValueRange range{};
 };
 
 /// A family of items named by a prefix and the entries of a list ("Equipment" + "Speed2"), read
@@ -71,6 +85,7 @@ struct SavedFamily {
   std::string_view read_prefix;  // items starting so are read into the table
   const std::vector<std::string>& (*entries)(const GameState&);
   IntTable& (*table)(GameState&);
+  ValueRange range{};  // outside it an entry is left out, and so gets its new-game value 0
 };
 
 /// One per-slot item of the "slot" record: "Slot" + k + field.
@@ -79,6 +94,7 @@ struct SlotItem {
   ItemFormat format;
   TableRef (*table)(GameState&);
   NewGameValue (*new_game)(int k);
+  ValueRange range{};
 };
 
 // ---- the tables -----------------------------------------------------------------------------------
@@ -95,6 +111,7 @@ struct MotoItem {
   std::string_view field;  // "Status", "Letter", "Price"
   ItemFormat format;
   TableRef (*table)(GameState&);
+  ValueRange range{};  // outside it an entry is left out, and the catalogue's value completes it
 };
 const std::vector<MotoItem>& MotoItems();
 
@@ -114,7 +131,12 @@ const LetterSequence& StandardLetters();
 /// The text an item is written with (kMinutes: the minutes since the previous New Year at `now`).
 std::string WriteItem(ItemFormat format, const MemberRef& member, engine::UtcTime now);
 /// Reads `text` into `member`; the reason the value was refused, or nullopt when it was taken.
-/// kMinutes: the minutes away until `now`.
-std::optional<std::string> ReadItem(ItemFormat format, const MemberRef& member, std::string_view text, engine::UtcTime now);
+/// kMinutes: the minutes away until `now`. A number outside `range` is refused ("outside LOW to
+/// HIGH") unless the range clamps: then the nearest end is taken and `clamped` says what was read.
+std::optional<std::string> ReadItem(ItemFormat format, const MemberRef& member, std::string_view text, engine::UtcTime now,
+                                    const ValueRange& range = {}, std::string* clamped = nullptr);
+
+/// Gives `member` the new-game value `value`.
+void AssignNewGame(const MemberRef& member, const NewGameValue& value);
 
 }  // namespace game

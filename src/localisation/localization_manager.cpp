@@ -25,6 +25,8 @@ LocalizationStatics& Statics() { return engine::Runtime::Current().Statics<Local
 
 /// The whole file as text; "" when it cannot be read.
 std::string ReadTextFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return "";  // a folder, a pipe, a device
   std::ifstream in(path, std::ios::binary);
   if (!in) return "";
   std::ostringstream text;
@@ -54,6 +56,16 @@ bool ParseLocalizationData(std::string_view json_text, LocalizationData& data, s
     error = e.what();
     return false;
   }
+}
+
+void CheckFallbackLanguageFile(const std::filesystem::path& lang_folder) {
+  const std::filesystem::path path = lang_folder / LocalizationFileName(LanguageCode("English"));
+  const std::string text = ReadTextFile(path);
+  if (text.empty()) throw LanguageFileError(path.string() + ": cannot be read (missing or empty)");
+  LocalizationData data;
+  std::string error;
+  if (!ParseLocalizationData(text, data, error)) throw LanguageFileError(path.string() + ": not a language file: " + error);
+  if (data.items.empty()) throw LanguageFileError(path.string() + ": holds no texts");
 }
 
 // ---- the manager ---------------------------------------------------------------------------------
@@ -90,26 +102,34 @@ std::string LocalizationManager::GetLocalizedValue(std::string_view key) const {
 
 engine::Routine LocalizationManager::LoadLocalizedTextRoutine(std::string file_name) {
   localizedText = {};
-  const std::string path = (std::filesystem::path(LanguageFolder()) / file_name).string();
-  engine::Log("Localized text file: " + path);
+  // The device's language, then English when that file cannot be used: a label shows English
+  // rather than the missing-text string.
+  const std::string english = LocalizationFileName(LanguageCode("English"));
+  std::vector<std::string> files = {file_name};
+  if (file_name != english) files.push_back(english);
+  for (const std::string& name : files) {
+    const std::string path = (std::filesystem::path(LanguageFolder()) / name).string();
+    engine::Log("Localized text file: " + path);
 
-  std::string json_text;
-  if (path.find("://") != std::string::npos) {
-    // Inside the installed package (Android): only the platform's resource request reaches it.
-    engine::Log("LoadLocalizedText -> Android");
-    std::shared_ptr<engine::ResourceRequest> request = engine::Runtime::Current().device().RequestResource(path);
-    // A named awaiter, not a temporary: g++ 12 with the address sanitizer destroys the captures
-    // of a lambda made inside a co_await expression twice, and the request's count with them.
-    engine::WaitUntil answered([request] { return request->isDone(); });
-    co_await answered;
-    if (!request->error.empty()) engine::Log("LoadLocalizedTextOnAndroid -> " + request->error);
-    json_text = request->text;
-  } else {
-    engine::Log("LoadLocalizedText -> Editor/IOS");
-    json_text = ReadTextFile(path);
+    std::string json_text;
+    if (path.find("://") != std::string::npos) {
+      // Inside the installed package (Android): only the platform's resource request reaches it.
+      engine::Log("LoadLocalizedText -> Android");
+      std::shared_ptr<engine::ResourceRequest> request = engine::Runtime::Current().device().RequestResource(path);
+      // A named awaiter, not a temporary: g++ 12 with the address sanitizer destroys the captures
+      // of a lambda made inside a co_await expression twice, and the request's count with them.
+      engine::WaitUntil answered([request] { return request->isDone(); });
+      co_await answered;
+      if (!request->error.empty()) engine::Log("LoadLocalizedTextOnAndroid -> " + request->error);
+      json_text = request->text;
+    } else {
+      engine::Log("LoadLocalizedText -> Editor/IOS");
+      json_text = ReadTextFile(path);
+    }
+
+    if (FillTable(json_text, "LoadLocalizedTextOnAndroid")) break;
+    if (name != english) engine::Log("LoadLocalizedText -> " + name + " cannot be used; the texts are shown in English");
   }
-
-  FillTable(json_text, "LoadLocalizedTextOnAndroid");
   isReady = true;
 }
 
@@ -132,6 +152,10 @@ bool LocalizationManager::FillTable(std::string_view json_text, std::string_view
   if (!ParseLocalizationData(json_text, data, error)) {
     // A damaged file reads like a missing one: every label shows the missing-text string.
     engine::Log(prefix + " -> Cannot read file: " + error);
+    return false;
+  }
+  if (data.items.empty()) {
+    engine::Log(prefix + " -> The file holds no texts");
     return false;
   }
   std::set<std::string> repeated;

@@ -4,6 +4,8 @@
 // asks it directly (LocalizationManager::instance()->GetLocalizedValue("loading_game")).
 #pragma once
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +32,16 @@ struct LocalizationData {
 /// what is wrong, when the text is not JSON or not of that shape (every key and value a string).
 bool ParseLocalizationData(std::string_view json_text, LocalizationData& data, std::string& error);
 
+/// The English file, which every other language falls back on, cannot be used; the message
+/// names the file and what is wrong.
+class LanguageFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+/// Checks the English file of the language folder `lang_folder` (read, JSON of the language-file
+/// shape, at least one text); throws LanguageFileError when the game could show no text at all.
+void CheckFallbackLanguageFile(const std::filesystem::path& lang_folder);
+
 class LocalizationManager final : public engine::Component {
   TW_COMPONENT(LocalizationManager)
  public:
@@ -54,7 +66,8 @@ class LocalizationManager final : public engine::Component {
   /// table. Nothing in the game calls it; the manager loads through its own routine.
   void LoadLocalizedText(const std::string& file_name);
 
-  /// Picks the language and starts loading; a second manager removes itself.
+  /// Picks the language and starts loading; a language file that is missing or fails its check
+  /// gives way to the English one (with a log line). A second manager removes itself.
   void Awake() override;
 
  private:

@@ -15,7 +15,11 @@
 #include "scenes/offer_panels.h"
 #include "scenes/progression_panels.h"
 #include "scenes/shop_scene.h"
+#include "scenes/turbo_panels.h"
+#include "ui/ui_builder.h"
+#include "localisation/localized_text.h"
 #include "ui/effects.h"
+#include "ui/timed_notice.h"
 
 namespace game {
 
@@ -29,6 +33,22 @@ engine::GameObject* AddHiddenPanel(engine::GameObject* canvas, std::string name)
   rect->sizeDelta = {0, 0};
   panel->SetActive(false);
   return panel;
+}
+
+/// The notice of a failed save: a plate near the top of the screen, above every panel, that lets
+/// taps through and hides itself a few seconds after it opens (core/save_notice.h).
+void BuildNotice() {
+  engine::GameObject* canvas = engine::CreateUiObject("Canvas_Notice", nullptr);
+  canvas->AddComponent<engine::Canvas>()->sortingOrder = 90;
+  engine::GameObject* panel = ui::Stretch("Panel_Notice", canvas);
+  panel->AddComponent<TimedNotice>();
+  engine::Image* plate = ui::Picture("Plate_Notice", panel, {{0.5f, 0.8f}, {0, 0}, {900, 150}}, "UI/hud_pill", true);
+  plate->raycastTarget = false;
+  plate->color = engine::Color::Hex(0x14233a, 0.92f);
+  engine::Text* text = ui::Label("Text_Notice", plate->gameObject(), {{0.5f, 0.5f}, {0, 0}, {840, 120}}, "", 38);
+  text->wrap = true;
+  Localize(text, "", std::string(LocalizedText::kOverwrite));
+  panel->SetActive(false);
 }
 
 }  // namespace
@@ -59,7 +79,7 @@ void BuildGameScene() {
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 10;
 
   // Panels the scene start opens.
-  AddHiddenPanel(canvas, "Panel_Bonification");
+  BuildBonificationPanel(canvas);
   AddHiddenPanel(canvas, "Panel_Connection");
   AddHiddenPanel(canvas, "Panel_Animated");
   // The shop and the wheels exchange, with the main screen's buttons that open them.
@@ -68,6 +88,8 @@ void BuildGameScene() {
   BuildProgressionPanels(canvas);
   // The money box and the video offer.
   BuildOfferPanels(canvas);
+  // The turbo panel, with the turbo button's script.
+  BuildTurboPanel(canvas);
   // The settings menu, the player's copy of their progress, the rating invitation, the reminders.
   BuildMenuScene(canvas);
 
@@ -75,6 +97,8 @@ void BuildGameScene() {
 
   // The guide's dialogues and panels, over what they teach.
   BuildGuidePanels();
+  // The short notice of a failed save, over everything of the main screen.
+  BuildNotice();
 }
 
 }  // namespace game

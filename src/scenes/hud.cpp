@@ -1,7 +1,5 @@
 #include "scenes/hud.h"
 
-#include "engine/audio/audio_source.h"
-
 #include "localisation/localized_text.h"
 #include "ui/ui_builder.h"
 
@@ -106,11 +104,6 @@ GameObject* BuildHud() {
   turbo->GetComponent<RectTransform>()->sizeDelta = {170, 170};
   Localize(ui::Label("Text_Turbo_Button", turbo, {{0.5f, 0}, {0, 6}, {170, 44}, {0.5f, 0}}, "", 30), "hud_turbo");
   ui::PointerHand("UIPointerHand_Turbo", turbo, {30, -30});
-  // The turbo music plays from the turbo button while turbo time runs.
-  auto* turbo_music = turbo->AddComponent<AudioSource>();
-  turbo_music->clip = "music_turbo";
-  turbo_music->loop = true;
-  turbo_music->set_volume(0.6f);
 
   // Button_LastBuyed's children: 0 the moto's picture, 1 the price, 2 the coin, 3 the caption,
   // 4 the guide's hand.

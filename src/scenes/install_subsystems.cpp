@@ -5,6 +5,8 @@
 #include "board/board_hooks.h"
 #include "core/subsystem_hooks.h"
 #include "engine/core/runtime.h"
+#include "events/bonification.h"
+#include "events/turbo.h"
 #include "guide/guide_hooks.h"
 #include "services/ads_mediation.h"
 #include "services/video_rewarded.h"
@@ -25,6 +27,9 @@ class GamePanels final : public PanelHooks {
                          const std::string& letter) override {
     game::PrepareVideoOffer(panel, reward, amount, letter);
   }
+  void SetBonificationMinutes(engine::GameObject& panel, int minutes) override {
+    game::SetBonificationMinutes(panel, minutes);
+  }
 };
 
 }  // namespace
@@ -36,6 +41,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   hooks.InstallUnlessSet(std::make_unique<DialogueHooks>());
   hooks.InstallUnlessSet(std::make_unique<AdsMediationHooks>());
   hooks.InstallUnlessSet(std::make_unique<GamePanels>());
+  hooks.InstallUnlessSet(std::make_unique<TurboButtonHooks>());
 }
 
 }  // namespace game

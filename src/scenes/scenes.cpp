@@ -10,12 +10,14 @@
 #include "engine/core/runtime.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/sprite_manifest.h"
+#include "localisation/localization_manager.h"
 #include "scenes/effect_templates.h"
 #include "scenes/board_templates.h"
 #include "scenes/game_scene.h"
 #include "scenes/install_subsystems.h"
 #include "scenes/loading_scene.h"
 #include "scenes/shop_scene.h"
+#include "scenes/turbo_panels.h"
 #include "ui/sound_library.h"
 
 namespace game {
@@ -43,11 +45,16 @@ void RegisterScenes(engine::Runtime& runtime) {
   RegisterBoardTemplates(runtime);  // loads motos.json: a damaged file stops the start here
   RegisterEffectTemplates(runtime.resources());
   RegisterShopTemplates(runtime);  // loads rewards.json: a damaged file stops the start here
+  RegisterTurboTemplates(runtime.resources());
   InstallSubsystems(runtime);
 }
 
 void StartProcess(engine::Runtime& runtime) {
   engine::Runtime::MakeCurrent(&runtime);
+  // Without its English texts the game could show none at all: that stops the start here. (A
+  // folder inside the installed package is read later, through the platform's requests.)
+  const std::filesystem::path lang = runtime.device().assets_dir / "lang";
+  if (lang.string().find("://") == std::string::npos) CheckFallbackLanguageFile(lang);
   engine::InstallSpriteManifest(runtime, runtime.device().assets_dir);
   const std::shared_future<SoundTable>& sounds = SharedSounds();
   runtime.resources().SetLoader<engine::AudioClipData>(

@@ -418,6 +418,92 @@ TEST(SavedGameRecords, DamagedOthersRecordKeepsItsGoodItems) {
   EXPECT_EQ(m->rewards.total_minutes, 0);
 }
 
+/// The value of item `name` in a written record ("" when it is not there).
+std::string WrittenItem(const std::string& record, const std::string& name) {
+  for (const std::string& item : Split(record, '|'))
+    if (item.rfind(name + ":", 0) == 0) return item.substr(name.size() + 1);
+  return "";
+}
+
+// A number outside what a game can reach is not kept: a factor, a turbo, a position or a status
+// falls back to its new-game value; a balance, a count or a share of a bar is held to its range
+// (the player keeps the progress it shows). Inside the range every value is kept as it was.
+TEST(SavedGameRecords, NumbersOutsideTheirRangeFallBackOrAreClamped) {
+  struct Case {
+    const char* record;
+    const char* item;
+    const char* value;
+    const char* written;
+    const char* log;  // "" when the value is kept as it is
+  };
+  const Case cases[] = {
+      {"others", "Level", "-5", "0", "Level:-5 outside 0 to 100000; 0 is kept"},
+      {"others", "Level", "100001", "100000", "outside 0 to 100000; 100000 is kept"},
+      {"others", "Level", "100000", "100000", ""},
+      {"others", "ScrewsSave", "-5", "0", "ScrewsSave:-5 outside 0 to 999999999; 0 is kept"},
+      {"others", "ScrewsSave", "2000000000", "999999999", "999999999 is kept"},
+      {"others", "WheelsSave", "250", "250", ""},
+      {"others", "UnlockMotos", "9999", "42", "UnlockMotos:9999 outside 1 to 42; 42 is kept"},
+      {"others", "UnlockMotos", "0", "1", "1 is kept"},
+      {"others", "DiscountFactor", "-5", "1", "DiscountFactor:-5 skipped (outside 0.01 to 1; the new-game value is kept)"},
+      {"others", "DiscountFactor", "0.8", "0.8", ""},
+      {"others", "EarningFactor", "1e38", "1", "EarningFactor:1e38 skipped (outside 1 to 10"},
+      {"others", "EarningFactor", "2.5", "2.5", ""},
+      {"others", "VelocityFactor", "1.9", "1.9", ""},  // older saves: the equipment repair needs it
+      {"others", "VelocityFactor", "0.5", "1", "VelocityFactor:0.5 skipped (outside 1 to 10"},
+      {"others", "TurboFactor", "3", "1", "TurboFactor:3 skipped (outside 1 to 2"},
+      {"others", "TurboTime", "1e30", "0", "TurboTime:1e30 skipped (outside 0 to 7200"},
+      {"others", "TurboTime", "-1", "0", "TurboTime:-1 skipped"},
+      {"others", "TurboTime", "3600", "3600", ""},
+      {"others", "LevelProgress", "7", "1", "LevelProgress:7 outside 0 to 1; 1 is kept"},
+      {"others", "LevelProgress", "-0.5", "0", "0 is kept"},
+      {"others", "MergesDone", "-3", "0", "MergesDone:-3 outside 0 to 1E+15; 0 is kept"},
+      {"others", "SprintsDone", "1e300", "1E+15", "1E+15 is kept"},
+      {"others", "MissionMerge", "150", "100", "MissionMerge:150 outside 0 to 100; 100 is kept"},
+      {"others", "RoulettePendingVideos", "9", "3", "3 is kept"},
+      {"others", "EquipmentSpeed3", "2", "0", "EquipmentSpeed3:2 skipped (outside 0 to 1"},
+      {"others", "GuideMerge", "-1", "0", "GuideMerge:-1 skipped (outside 0 to 1"},
+      {"others", "FidelityDay2", "3", "0", "FidelityDay2:3 skipped (outside 0 to 2"},
+      {"others", "FidelityDay2", "2", "2", ""},
+      {"services", "PlayTime", "-40", "0", "PlayTime:-40 outside 0 to 1000000000000; 0 is kept"},
+      {"services", "PlayTime", "812.25", "812.25", ""},
+      {"slot", "Slot1MotoPercentage", "2.5", "1", "Slot1MotoPercentage:2.5 outside 0 to 1; 1 is kept"},
+      {"slot", "Slot1MotoPositionX", "1e30", "0", "Slot1MotoPositionX:1e30 skipped (outside -50 to 50"},
+      {"slot", "Slot1MotoPositionY", "-2.5", "-2.5", ""},
+      {"moto", "Moto5Price", "1e7", "4.8", "Moto5Price:1e7 skipped (outside 0 to 1000000"},  // the catalogue's
+      {"moto", "Moto5Price", "999.5", "999.5", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + ":" + c.value);
+    DetachedManager m;
+    const std::string record = std::string(c.item) + ":" + c.value;
+    const std::string kind = c.record;
+    std::string written;
+    if (kind == "others") {
+      ReadPrefsOthers(*m, record, engine::Runtime::Current().Now());
+      NewGame(*m);
+      written = BuildPrefsOthers(*m);
+    } else if (kind == "services") {
+      ReadPrefsServices(record);
+      written = BuildPrefsServices();
+    } else if (kind == "slot") {
+      ReadPrefsSlot(*m, record);
+      written = BuildPrefsSlot(*m);
+    } else {
+      FillMotoCatalogue(m->catalogue);
+      ReadPrefsMoto(*m, record);
+      CompleteMotoTables(m->catalogue);
+      written = BuildPrefsMoto(*m);
+    }
+    EXPECT_EQ(WrittenItem(written, c.item), c.written);
+    if (*c.log) {
+      EXPECT_TRUE(m.Logged(c.log));
+    } else {
+      EXPECT_FALSE(m.Logged(std::string(c.item) + ":" + c.value)) << "a value inside the range was logged";
+    }
+  }
+}
+
 // ---- record syntax --------------------------------------------------------------------------------
 
 TEST(SavedGameRecords, ItemNamesSplitLikeThePattern) {

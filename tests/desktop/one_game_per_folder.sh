@@ -20,7 +20,7 @@ data=$work/data
 [ -s "$data/settings.dat" ] || fail "the first run saved nothing"
 
 # The game again, running for a long while; its lock names it once it holds the folder.
-"$game" --headless --frames 100000000 --data-dir "$data" >"$work/first.out" 2>&1 &
+"$game" --headless --frames 5184000 --data-dir "$data" >"$work/first.out" 2>&1 &
 first=$!
 for _ in $(seq 600); do
   [ "$(cat "$data/trundlewick.lock" 2>/dev/null)" = "$first" ] && break

@@ -63,12 +63,14 @@ done
 [ "$before" = "$(cd "$work/other" && sha256sum settings.dat* | sort)" ] || fail "a refused copy changed the saved game"
 
 # Not under a running game.
-"$game" --headless --frames 100000000 --data-dir "$work/other" >/dev/null 2>&1 &
+"$game" --headless --frames 5184000 --data-dir "$work/other" >"$work/running.out" 2>&1 &
 running=$!
 for _ in $(seq 600); do
   [ "$(cat "$work/other/trundlewick.lock" 2>/dev/null)" = "$running" ] && break
+  kill -0 "$running" 2>/dev/null || fail "the running game ended early: $(cat "$work/running.out")"
   sleep 0.05
 done
+[ "$(cat "$work/other/trundlewick.lock" 2>/dev/null)" = "$running" ] || fail "the running game never held the folder"
 status=0
 "$game" --import-save "$work/copy.txt" --data-dir "$work/other" >/dev/null 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] || fail "an import under a running game gave status $status: $(cat "$work/err")"

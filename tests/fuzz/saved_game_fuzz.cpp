@@ -11,7 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/catalogue.h"
 #include "core/management_app.h"
+#include "core/saved_game.h"
+#include "core/state/app_statics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 
@@ -21,25 +24,27 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-/// The records a manager would save now (no store involved).
-std::string Written(const game::ManagementApp& m) {
-  return BuildPrefsMoto(m) + "#" + BuildPrefsSlot(m) + "#" + BuildPrefsMoney() + "#" + BuildPrefsOthers(m) +
-         "#" + game::BuildPrefsServices();
+using namespace game;
+
+/// The records a game would save now (no store involved).
+std::string Written(const GameState& g) {
+  return BuildPrefsMoto(g) + "#" + BuildPrefsSlot(g) + "#" + BuildPrefsMoney() + "#" + BuildPrefsOthers(g) + "#" +
+         BuildPrefsServices();
 }
 
 /// Reads the five records the way the scene start does.
-void ReadAll(game::ManagementApp& m, std::string_view moto, std::string_view slot, std::string_view money,
+void ReadAll(GameState& g, std::string_view moto, std::string_view slot, std::string_view money,
              std::string_view others, std::string_view services, engine::UtcTime now) {
-  game::ReadPrefsServices(services);
-  FillMotoCatalogue(m.catalogue);
-  ReadPrefsMoto(m, moto);
-  RepairMotoStatus(m, CompleteMotoTables(m.catalogue));
-  ReadPrefsSlot(m, slot);
+  ReadPrefsServices(services);
+  FillMotoCatalogue(g.catalogue);
+  ReadPrefsMoto(g, moto);
+  RepairMotoStatus(g, CompleteMotoTables(g.catalogue));
+  ReadPrefsSlot(g, slot);
   ReadPrefsMoney(money);
-  ReadPrefsOthers(m, others, now);
-  CompleteEquipment(m.catalogue, m.economy);
-  CompleteGuide(m.guide_flags);
-  CompleteFidelityDays(m.catalogue, m.rewards);
+  ReadPrefsOthers(g, others, now);
+  CompleteEquipment(g.catalogue, g.economy);
+  CompleteGuide(g.guide_flags);
+  CompleteFidelityDays(g.catalogue, g.rewards);
 }
 
 }  // namespace
@@ -53,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::Runtime runtime;
   const engine::UtcTime now = engine::FromParts(2027, 1, 1, 0, 30, 0);
   runtime.clock() = engine::WallClock::Simulated(now);
-  auto* manager = engine::GameObject::Create("pista2")->AddComponent<game::ManagementApp>();
-  game::ManagementApp& m = *manager;
+  auto* manager = engine::GameObject::Create("pista2")->AddComponent<ManagementApp>();
+  GameState& m = manager->state;
 
   switch (selector) {
     case 0: ReadAll(m, text, "", "", "", "", now); break;
@@ -67,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // The joined string, as the cloud would hand it over, against a device play time taken from
       // the text's length.
       const double device_play_time = static_cast<double>(text.size() % 1000) * 1.5;
-      game::SaveSourceChoice choice = game::ChooseSaveSource(text, device_play_time);
+      SaveSourceChoice choice = ChooseSaveSource(text, device_play_time);
       if (!choice.cloud) return 0;
       Check(choice.records.size() == 4);
       ReadAll(m, choice.records[0], choice.records[1], choice.records[2], choice.records[3], "", now);
@@ -75,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const game::ManagementAppStatics& s = m.statics();
+  const ManagementAppStatics& s = AppStatics();
   Check(s.final_letters.size() == 682);
   Check(s.money_letters.size() == 682 && s.money_letters_total.size() == 682);
   for (int d : s.money_letters.digits()) Check(d >= 0 && d <= 999);
@@ -87,14 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 0x80) == 0) return 0;
   // What the game writes from this state reads back to the same records, in a new process.
   const std::string moto = BuildPrefsMoto(m), slot = BuildPrefsSlot(m), money = BuildPrefsMoney(),
-                    others = BuildPrefsOthers(m), services = game::BuildPrefsServices();
+                    others = BuildPrefsOthers(m), services = BuildPrefsServices();
   const std::string first = moto + "#" + slot + "#" + money + "#" + others + "#" + services;
   {
     engine::Runtime again;
     again.clock() = engine::WallClock::Simulated(now);
-    auto* reread = engine::GameObject::Create("pista2")->AddComponent<game::ManagementApp>();
-    ReadAll(*reread, moto, slot, money, others, services, now);
-    Check(Written(*reread) == first);
+    auto* reread = engine::GameObject::Create("pista2")->AddComponent<ManagementApp>();
+    ReadAll(reread->state, moto, slot, money, others, services, now);
+    Check(Written(reread->state) == first);
   }
   engine::Runtime::MakeCurrent(&runtime);
   return 0;

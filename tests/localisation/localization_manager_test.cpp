@@ -27,7 +27,8 @@ TEST(LocalizationManager, TheDeviceLanguageChoosesTheFile) {
       {"English", "SystemLanguage: English", "localizedText_en-GB.json", "Shop"},
       {"Portuguese", "SystemLanguage: Portuguese", "localizedText_pt-PT.json", "Loja"},
       {"Finnish", "SystemLanguage: Other language", "localizedText_en-GB.json", "Shop"},
-      {"Chinese (traditional)", "SystemLanguage: Chinese (traditional)", "localizedText_zh-TW.json", kMissing},
+      // No such file here: the English texts stand in.
+      {"Chinese (traditional)", "SystemLanguage: Chinese (traditional)", "localizedText_zh-TW.json", "Shop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);

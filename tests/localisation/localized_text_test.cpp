@@ -178,17 +178,57 @@ TEST(LocalizedTextInTheGame, LabelsOfTheGameSceneReadTheTableTheLoadingSceneLoad
   EXPECT_EQ(services->text, "Connected");
 }
 
-TEST(LocalizedTextInTheGame, WithoutALanguageFileTheGameStartsAndShowsTheMissingText) {
-  TempDir data;
-  TestAssets assets;  // every asset but the language files
-  GameProcess process(data.path());
-  process.runtime().device().assets_dir = assets.root();
-  process.runtime().scenes().Register("GameScene", BuildGameSceneWithLabels);
-  ASSERT_TRUE(process.Boot());
-  EXPECT_TRUE(process.Logged("LoadLocalizedTextOnAndroid -> Cannot find file!"));
-  EXPECT_EQ(engine::FindUi<engine::Text>("Text_Sector_Screws")->text, "5 Localized text not found");
-  process.RunFrames(60);
-  EXPECT_EQ(process.runtime().scenes().activeSceneName(), "GameScene");
+// Without its English texts, which every language falls back on, the game could show no text at
+// all: it does not start, and says which file is at fault.
+TEST(LocalizedTextInTheGame, WithoutAUsableEnglishFileTheGameDoesNotStartAndNamesTheFile) {
+  struct Case {
+    const char* what;
+    const char* english;  // nullptr: no file
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no language file at all", nullptr, "localizedText_en-GB.json: cannot be read (missing or empty)"},
+      {"an empty English file", "", "localizedText_en-GB.json: cannot be read (missing or empty)"},
+      {"English file not JSON", "{\"items\": [", "localizedText_en-GB.json: not a language file: "},
+      {"English file without texts", "{\"items\": []}", "localizedText_en-GB.json: holds no texts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir data;
+    TestAssets assets;  // every asset but the language files
+    if (c.english) assets.Write("en-GB", c.english);
+    GameProcess process(data.path());
+    process.runtime().device().assets_dir = assets.root();
+    process.runtime().scenes().Register("GameScene", BuildGameSceneWithLabels);
+    try {
+      process.Boot();
+      ADD_FAILURE() << "the game started";
+    } catch (const LanguageFileError& e) {
+      EXPECT_NE(std::string(e.what()).find((assets.lang() / c.message).string()), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A language file that is missing or fails its check gives way to the English one: the labels
+// read English, never the missing-text string.
+TEST(LocalizedTextInTheGame, AnUnusableLanguageFileShowsTheEnglishTexts) {
+  const char* const broken[] = {"", "{\"items\": [{\"key\": \"count_screws\"", "{\"items\": 5}", "{\"items\": []}", nullptr};
+  for (const char* content : broken) {
+    SCOPED_TRACE(content ? content : "no file");
+    TempDir data;
+    TestAssets assets;
+    assets.CopyShipped("en-GB");
+    if (content) assets.Write("de-DE", content);
+    GameProcess process(data.path());
+    process.runtime().device().assets_dir = assets.root();
+    process.runtime().device().system_language = "German";
+    process.runtime().scenes().Register("GameScene", BuildGameSceneWithLabels);
+    ASSERT_TRUE(process.Boot());
+    EXPECT_TRUE(process.Logged("LoadLocalizedText -> localizedText_de-DE.json cannot be used; the texts are shown in English"));
+    EXPECT_EQ(engine::FindUi<engine::Text>("Text_Sector_Screws")->text, "5 screws");
+    process.RunFrames(60);
+    EXPECT_EQ(process.runtime().scenes().activeSceneName(), "GameScene");
+  }
 }
 
 TEST(FillPlaceholders, ValuesGoIntoNumberedPlaceholders) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/letter_money.h"
 #include "engine/core/ref.h"
@@ -33,6 +34,8 @@ struct ManagementAppStatics : MoneyTables {
   std::optional<engine::BuildConfig> build_config;  // assets/config/build.json
   bool before_first_scene_done = false;
   bool first_scene_loaded = false;
+  bool last_save_failed = false;         // the last save of this process did not reach the disk
+  std::vector<int> save_notices_shown;  // the kinds of failed save the player has been told of
   engine::Ref<ManagementApp> manager;  // the game manager of the game scene, while it lives
 };
 

@@ -26,7 +26,10 @@ void Analytics::Send(std::string name, std::map<std::string, AnalyticsValue> fie
   nlohmann::ordered_json line;
   line["event"] = name;
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
-  for (auto& [k, v] : fields) std::visit([&](auto& x) { body[k] = x; }, v);
+  for (auto& [k, v] : fields) {
+    const std::string& key = k;  // a lambda may not name a structured binding in every compiler
+    std::visit([&](auto& x) { body[key] = x; }, v);
+  }
   line["fields"] = body;
   std::lock_guard lock(mutex_);
   if (!file_.empty()) {

@@ -17,8 +17,12 @@ BuildConfig BuildConfig::Load(const std::filesystem::path& assets_dir) {
   if (!in) throw BuildConfigError("build configuration " + file.string() + ": cannot open the file");
   std::ostringstream text;
   text << in.rdbuf();
+  return Parse(text.str(), std::move(file));
+}
+
+BuildConfig BuildConfig::Parse(std::string_view text, std::filesystem::path file) {
   auto root = std::make_shared<nlohmann::json>(
-      nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false));
+      nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false));
   if (root->is_discarded())
     throw BuildConfigError("build configuration " + file.string() + ": not valid JSON");
   if (!root->is_object())

@@ -24,6 +24,8 @@ class BuildConfig {
   /// Reads `assets_dir`/config/build.json. Throws BuildConfigError when it is missing or not a
   /// JSON object.
   static BuildConfig Load(const std::filesystem::path& assets_dir);
+  /// The configuration in `text`, read from `file` (named in messages); throws as Load does.
+  static BuildConfig Parse(std::string_view text, std::filesystem::path file);
 
   /// The string at a dotted path such as "secure_store.password". Throws BuildConfigError when
   /// the path does not lead to a string.

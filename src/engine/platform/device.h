@@ -27,6 +27,8 @@ struct ResourceRequest {
   std::atomic<bool> done_{false};
 };
 
+class StoreFiles;
+
 struct Device {
   std::string system_language = "English";  // as the localisation table names it
   bool network_reachable = true;
@@ -36,6 +38,9 @@ struct Device {
   int screen_height = 1920;
   std::filesystem::path data_dir;            // writable: saved game, logs, simulated services
   std::filesystem::path assets_dir;          // read-only: data, language files, sprites
+  /// The file calls of the secure settings store (null: the system's). Tests hand it calls that
+  /// fail as a phone's storage can.
+  std::shared_ptr<StoreFiles> store_files;
 
   /// Opens a link (the store's product page). Headless it is only logged; the window backend
   /// sets a handler.

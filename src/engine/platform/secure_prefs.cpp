@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -41,8 +46,8 @@ constexpr std::size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
 constexpr std::size_t kPrefixBytes = kHeaderBytes + kNonceBytes;
 // A whole save is a few tens of KiB; anything near this is damage, not data.
 constexpr std::uint32_t kMaxCiphertext = 64u << 20;
-// Bounds on the limits a file may record, so that a damaged header cannot stall the start-up
-// with a derivation of many seconds or hundreds of MiB.
+// Bounds on the limits a store may be opened with. A file may ask for no more than the store's
+// own limits or the phone's, whichever is higher (see SecurePrefs::SecurePrefs).
 constexpr std::uint32_t kMaxOps = 8;
 constexpr std::uint32_t kMaxMemoryKib = 256u * 1024;
 
@@ -192,79 +197,53 @@ std::shared_ptr<const SecurePrefs::Key> DeriveKey(std::string_view password, std
 
 // What reading one settings file gave.
 struct FileRead {
-  bool missing = false;
+  enum class Outcome { kGood, kMissing, kDamaged, kNotRead };
+  Outcome outcome = Outcome::kGood;
   std::string problem;  // empty when the file was good; else completes "<file> ..."
   Bytes file;           // the raw file, when good
   Values values;
 };
 
-// Reads the whole file, refusing anything too large to be a settings file.
-FileRead ReadRaw(const fs::path& path) {
-  FileRead read;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) {
-      read.missing = true;
-      read.problem = "is missing";
-    } else {
-      read.problem = "cannot be read (" + ErrnoText(errno) + ")";
-    }
-    return read;
+// What a refusal of the file system means for the player.
+SecurePrefs::SaveProblem ProblemOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return SecurePrefs::SaveProblem::kNoSpace;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return SecurePrefs::SaveProblem::kNotWritable;
+    default:
+      return SecurePrefs::SaveProblem::kOther;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    read.problem = "is not a regular file";
-  } else if (static_cast<std::uint64_t>(info.st_size) > kPrefixBytes + kMaxCiphertext) {
-    read.problem = "is too large to be a settings file (" + std::to_string(info.st_size) + " bytes)";
-  } else {
-    read.file.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < read.file.size()) {
-      const ssize_t n = ::read(fd, read.file.data() + done, read.file.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        read.problem = "cannot be read (" + ErrnoText(errno) + ")";
-        break;
-      }
-      if (n == 0) break;  // shrank while being read
-      done += static_cast<std::size_t>(n);
-    }
-    read.file.resize(done);
-  }
-  ::close(fd);
-  return read;
 }
 
-// Writes `bytes` to `path` (created private to the app) and waits until they are on the disk.
-// Returns an empty string, or what went wrong.
-std::string WriteDurably(const fs::path& path, const Bytes& bytes) {
-  const std::string name = path.filename().string();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return "cannot create " + name + " (" + ErrnoText(errno) + ")";
-  std::string error;
-  std::size_t done = 0;
-  while (error.empty() && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) error = "cannot write " + name + " (" + ErrnoText(n < 0 ? errno : ENOSPC) + ")";
-    else done += static_cast<std::size_t>(n);
-  }
-  if (error.empty() && ::fsync(fd) != 0)
-    error = "cannot flush " + name + " to disk (" + ErrnoText(errno) + ")";
-  if (::close(fd) != 0 && error.empty())
-    error = "cannot close " + name + " (" + ErrnoText(errno) + ")";
-  return error;
+// "20261223T100000Z": the UTC time of the system clock, for the names of files set aside.
+std::string FileStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
 }
 
 // Makes the renames in `folder` durable. File systems that cannot sync a folder say EINVAL.
-std::string SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "cannot open the folder to flush it (" + ErrnoText(errno) + ")";
-  std::string error;
-  if (::fsync(fd) != 0 && errno != EINVAL)
-    error = "cannot flush the folder to disk (" + ErrnoText(errno) + ")";
-  ::close(fd);
-  return error;
+std::string SyncFolder(StoreFiles& files, const fs::path& folder, int& error) {
+  const int fd = files.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    error = errno;
+    return "cannot open the folder to flush it (" + ErrnoText(error) + ")";
+  }
+  std::string text;
+  if (files.Fsync(fd) != 0 && errno != EINVAL) {
+    error = errno;
+    text = "cannot flush the folder to disk (" + ErrnoText(error) + ")";
+  }
+  files.Close(fd);
+  return text;
 }
 
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
@@ -288,11 +267,13 @@ KeyDerivationLimits KeyDerivationLimits::TestOnlyMinimal() {
 // ---- SecurePrefs -------------------------------------------------------------------------------
 
 SecurePrefs::SecurePrefs(fs::path folder, std::string file_name, std::string_view password,
-                         std::string_view salt, KeyDerivationLimits limits)
+                         std::string_view salt, KeyDerivationLimits limits,
+                         std::shared_ptr<StoreFiles> files)
     : folder_(std::move(folder)),
       path_(folder_ / file_name),
       backup_path_(folder_ / (file_name + ".bak")),
-      limits_(limits) {
+      limits_(limits),
+      files_(files ? std::move(files) : StoreFiles::System()) {
   if (!ValidLimits(limits_)) throw std::invalid_argument("SecurePrefs: key-derivation limits out of range");
   const std::string name = path_.filename().string();
   if (sodium_init() < 0) {
@@ -306,39 +287,100 @@ SecurePrefs::SecurePrefs(fs::path folder, std::string file_name, std::string_vie
     source_ = Source::kNoKey;
     return;
   }
+  // The costliest derivation a file may ask for: what this build writes, or the phone's setting
+  // when the store runs cheaper (a test). A damaged header asking for more is found before any
+  // of that work is done.
+  const KeyDerivationLimits ceiling{std::max(limits_.ops, KeyDerivationLimits::Phone().ops),
+                                    std::max(limits_.memory_kib, KeyDerivationLimits::Phone().memory_kib)};
+  StoreFiles& fs_calls = *files_;
 
-  // Checks a file read from disk and decrypts it. The password and salt are needed again only
-  // for a file written with other limits, which needs a key of its own.
+  // Reads one settings file, checks it and decrypts it. The password and salt are needed again
+  // only for a file written with other limits, which needs a key of its own.
   auto open = [&](const fs::path& path) {
-    FileRead read = ReadRaw(path);
-    if (!read.problem.empty()) return read;
-    auto fail = [&](std::string problem) {
+    using Outcome = FileRead::Outcome;
+    FileRead read;
+    auto fail = [&](Outcome outcome, std::string problem) {
+      read.outcome = outcome;
       read.problem = std::move(problem);
       read.file.clear();
+      read.values.clear();
       return read;
     };
-    const Bytes& file = read.file;
-    if (file.empty()) return fail("is empty (zero length)");
-    if (file.size() < kHeaderBytes)
-      return fail("is truncated (" + std::to_string(file.size()) + " bytes, shorter than its header)");
-    if (!std::equal(kMagic.begin(), kMagic.end(), file.begin())) return fail("is not a settings file");
-    if (GetU16(file.data() + 4) != kVersion)
-      return fail("has an unknown format version (" + std::to_string(GetU16(file.data() + 4)) + ")");
-    const KeyDerivationLimits file_limits{GetU32(file.data() + 8), GetU32(file.data() + 12)};
-    const std::uint32_t cipher_size = GetU32(file.data() + 16);
+    auto damaged = [&](std::string problem) { return fail(Outcome::kDamaged, std::move(problem)); };
+    auto not_read = [&](int error) { return fail(Outcome::kNotRead, "cannot be read (" + ErrnoText(error) + ")"); };
+
+    // Never blocks on a pipe, never follows a symbolic link, never becomes a terminal.
+    const int fd = fs_calls.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+    if (fd < 0) {
+      const int error = errno;
+      if (error == ENOENT) return fail(Outcome::kMissing, "is missing");
+      if (error == ELOOP) return damaged("is a symbolic link, not a settings file");
+      return not_read(error);
+    }
+    struct Closer {
+      StoreFiles& files;
+      int fd;
+      ~Closer() { files.Close(fd); }
+    } closer{fs_calls, fd};
+    // Reads exactly `size` bytes at the file's position; false with `error` set (0: the file
+    // ended first).
+    auto read_exactly = [&](unsigned char* into, std::size_t size, int& error) {
+      std::size_t done = 0;
+      while (done < size) {
+        const ssize_t n = fs_calls.Read(fd, into + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          error = errno;
+          return false;
+        }
+        if (n == 0) {
+          error = 0;
+          return false;
+        }
+        done += static_cast<std::size_t>(n);
+      }
+      return true;
+    };
+
+    struct stat info {};
+    if (fs_calls.Fstat(fd, &info) != 0) return not_read(errno);
+    if (!S_ISREG(info.st_mode)) return damaged("is not a regular file");
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size == 0) return damaged("is empty (zero length)");
+    if (size < kHeaderBytes)
+      return damaged("is truncated (" + std::to_string(size) + " bytes, shorter than its header)");
+
+    // The header first: nothing more is read, and no key derived, for a file it rules out.
+    std::array<unsigned char, kHeaderBytes> header{};
+    int error = 0;
+    if (!read_exactly(header.data(), header.size(), error))
+      return error ? not_read(error) : damaged("is truncated (it shrank while being read)");
+    if (!std::equal(kMagic.begin(), kMagic.end(), header.begin())) return damaged("is not a settings file");
+    if (GetU16(header.data() + 4) != kVersion)
+      return damaged("has an unknown format version (" + std::to_string(GetU16(header.data() + 4)) + ")");
+    const KeyDerivationLimits file_limits{GetU32(header.data() + 8), GetU32(header.data() + 12)};
+    const std::uint32_t cipher_size = GetU32(header.data() + 16);
     if (!ValidLimits(file_limits) || cipher_size < kTagBytes || cipher_size > kMaxCiphertext)
-      return fail("has a damaged header");
-    const std::size_t expected = kPrefixBytes + cipher_size;
-    if (file.size() < expected)
-      return fail("is truncated (" + std::to_string(file.size()) + " of " + std::to_string(expected) +
-                  " bytes)");
-    if (file.size() > expected)
-      return fail("has " + std::to_string(file.size() - expected) + " bytes too many");
+      return damaged("has a damaged header");
+    if (file_limits.ops > ceiling.ops || file_limits.memory_kib > ceiling.memory_kib)
+      return damaged("has a damaged header (it asks for a key derivation of " + std::to_string(file_limits.ops) +
+                     " passes over " + std::to_string(file_limits.memory_kib) + " KiB, more than this build writes)");
+    const std::uint64_t expected = kPrefixBytes + static_cast<std::uint64_t>(cipher_size);
+    if (size < expected)
+      return damaged("is truncated (" + std::to_string(size) + " of " + std::to_string(expected) + " bytes)");
+    if (size > expected) return damaged("has " + std::to_string(size - expected) + " bytes too many");
+
+    read.file.resize(static_cast<std::size_t>(expected));
+    std::copy(header.begin(), header.end(), read.file.begin());
+    if (!read_exactly(read.file.data() + kHeaderBytes, read.file.size() - kHeaderBytes, error))
+      return error ? not_read(error) : damaged("is truncated (it shrank while being read)");
+    const Bytes& file = read.file;
 
     std::shared_ptr<const Key> key = key_;
     if (file_limits != limits_) {
       key = DeriveKey(password, salt, file_limits);
-      if (!key) return fail("needs a key that there was no memory to derive");
+      // Short of memory now, not a fault of the file.
+      if (!key) return fail(Outcome::kNotRead, "cannot be read now (no memory to derive its key)");
     }
     Bytes plain(cipher_size - kTagBytes);
     unsigned long long plain_size = 0;
@@ -348,31 +390,43 @@ SecurePrefs::SecurePrefs(fs::path folder, std::string file_name, std::string_vie
             kHeaderBytes, file.data() + kHeaderBytes, key->bytes) == 0;
     const bool parsed = decrypted && Parse(plain, read.values);
     sodium_memzero(plain.data(), plain.size());
-    if (!decrypted) return fail("cannot be decrypted (damaged, or written with another password)");
-    if (!parsed) {
-      read.values.clear();
-      return fail("holds malformed values");
-    }
+    if (!decrypted) return damaged("cannot be decrypted (damaged, or written with another password)");
+    if (!parsed) return damaged("holds malformed values");
     return read;
   };
 
+  using Outcome = FileRead::Outcome;
   FileRead main = open(path_);
-  if (main.problem.empty()) {
+  if (main.outcome == Outcome::kGood) {
     values_ = std::move(main.values);
     good_file_ = std::move(main.file);
     source_ = Source::kMain;
     return;
   }
-  main_damaged_ = !main.missing;
+  main_damaged_ = main.outcome == Outcome::kDamaged;
   FileRead backup = open(backup_path_);
   const std::string backup_name = backup_path_.filename().string();
-  if (backup.problem.empty()) {
+  if (main.outcome == Outcome::kNotRead || backup.outcome == Outcome::kNotRead) {
+    // The file that could not be read may hold the newest saved game: saving now would replace
+    // it (or set it aside as damaged) with what this session makes of an older copy or of none.
+    source_ = Source::kNotRead;
+    not_read_ = main.outcome == Outcome::kNotRead ? name + " " + main.problem : "the backup " + backup_name + " " + backup.problem;
+    std::string used = "starting with empty settings";
+    if (backup.outcome == Outcome::kGood) {
+      values_ = std::move(backup.values);
+      used = "using the backup " + backup_name;
+    }
+    Log("SecurePrefs: " + name + " " + main.problem + (backup.outcome == Outcome::kGood ? "" : " and the backup " + backup_name + " " + backup.problem) +
+        "; " + used + "; nothing is saved until the files can be read, so that the saved game there is not replaced");
+    return;
+  }
+  if (backup.outcome == Outcome::kGood) {
     values_ = std::move(backup.values);
     source_ = Source::kBackup;
     Log("SecurePrefs: " + name + " " + main.problem + "; using the backup " + backup_name);
     return;
   }
-  if (main.missing && backup.missing) return;  // nothing saved yet: a first start
+  if (main.outcome == Outcome::kMissing && backup.outcome == Outcome::kMissing) return;  // a first start
   source_ = Source::kReset;
   Log("SecurePrefs: " + name + " " + main.problem + " and the backup " + backup_name + " " +
       backup.problem + "; starting with empty settings");
@@ -400,18 +454,128 @@ void SecurePrefs::DeleteKey(std::string_view key) {
 
 void SecurePrefs::DeleteAll() { values_.clear(); }
 
+std::string SecurePrefs::ClearWay(const fs::path& path, bool only_folders) {
+  StoreFiles& files = *files_;
+  const std::string name = path.filename().string();
+  struct stat info {};
+  if (files.Lstat(path.c_str(), &info) != 0)
+    return errno == ENOENT ? "" : "cannot look at " + name + " (" + ErrnoText(errno) + ")";
+  if (S_ISDIR(info.st_mode)) {
+    if (files.Rmdir(path.c_str()) == 0) {
+      Log("SecurePrefs: removed an empty folder that stood where " + name + " goes");
+      return "";
+    }
+    // A folder with something in it is moved out of the way, not deleted.
+    const fs::path aside = WithSuffix(path, ".in-the-way-" + FileStamp());
+    if (files.RenameNoReplace(path.c_str(), aside.c_str()) == 0) {
+      Log("SecurePrefs: moved the folder " + name + " out of the way, to " + aside.filename().string());
+      return "";
+    }
+    return "a folder " + name + " is in the way and cannot be moved (" + ErrnoText(errno) + ")";
+  }
+  if (only_folders) return "";  // a rename replaces a file or a link, never what a link points at
+  if (files.Unlink(path.c_str()) != 0) return "cannot remove the old " + name + " (" + ErrnoText(errno) + ")";
+  // A temporary file a killed save left is expected; anything else is worth a line.
+  if (!S_ISREG(info.st_mode)) Log("SecurePrefs: removed what stood where " + name + " goes (not a file)");
+  return "";
+}
+
+std::string SecurePrefs::WriteDurably(const fs::path& path, const Bytes& bytes, int& error) {
+  StoreFiles& files = *files_;
+  const std::string name = path.filename().string();
+  // Created anew, private to the app: an old file, or a link planted there, is never written through.
+  int fd = -1;
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    if (std::string in_the_way = ClearWay(path, false); !in_the_way.empty()) {
+      error = errno;
+      return in_the_way;
+    }
+    fd = files.Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    error = errno;
+    return "cannot create " + name + " (" + ErrnoText(error) + ")";
+  }
+  std::string text;
+  std::size_t done = 0;
+  while (text.empty() && done < bytes.size()) {
+    const ssize_t n = files.Write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      text = "cannot write " + name + " (" + ErrnoText(error) + ")";
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (text.empty() && files.Fsync(fd) != 0) {
+    error = errno;
+    text = "cannot flush " + name + " to disk (" + ErrnoText(error) + ")";
+  }
+  if (files.Close(fd) != 0 && text.empty()) {
+    error = errno;
+    text = "cannot close " + name + " (" + ErrnoText(error) + ")";
+  }
+  return text;
+}
+
+std::string SecurePrefs::SetAsideDamaged(const fs::path& path, int& error) {
+  StoreFiles& files = *files_;
+  const std::string name = path.filename().string();
+  const std::string prefix = name + ".damaged";
+  auto copies = [&] {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+      std::string entry_name = entry.path().filename().string();
+      if (entry_name.rfind(prefix, 0) == 0) names.push_back(std::move(entry_name));
+    }
+    std::sort(names.begin(), names.end());  // by the time they were set aside
+    return names;
+  };
+  // Never over an earlier copy, and named so that the names sort by time: a second copy in the
+  // same second gets "-02", a third "-03", ...
+  const std::string base = prefix + "-" + FileStamp();
+  int next = 1;
+  for (const std::string& copy : copies())
+    if (copy.rfind(base, 0) == 0) next = std::max(next, 1 + (copy.size() > base.size() ? std::atoi(copy.c_str() + base.size() + 1) : 1));
+  std::string aside;
+  error = EEXIST;
+  for (int n = next; n <= 99 && error == EEXIST; ++n) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%02d", n);
+    aside = n == 1 ? base : base + suffix;
+    error = files.RenameNoReplace(path.c_str(), (folder_ / aside).c_str()) == 0 ? 0 : errno;
+  }
+  if (error != 0) return "cannot keep the unreadable " + name + " aside (" + ErrnoText(error) + ")";
+  Log("SecurePrefs: kept the unreadable " + name + " as " + aside);
+
+  const std::vector<std::string> kept = copies();
+  std::error_code ec;
+  for (std::size_t i = 0; i + kDamagedFilesKept < kept.size(); ++i) {
+    fs::remove_all(folder_ / kept[i], ec);
+    Log("SecurePrefs: removed the oldest damaged copy " + kept[i]);
+  }
+  return "";
+}
+
 bool SecurePrefs::Save() {
   const std::string name = path_.filename().string();
-  auto failed = [&](const std::string& what) {
+  auto failed = [&](SaveProblem problem, const std::string& what) {
+    last_save_problem_ = problem;
     Log("SecurePrefs: could not save " + name + ": " + what + "; the settings stay in memory");
     return false;
   };
-  if (!key_) return failed("there is no key");
+  if (source_ == Source::kNotRead)
+    return failed(SaveProblem::kNotRead, not_read_ + " when the game started; nothing is saved until it can be read, "
+                                         "so that the saved game there is not replaced");
+  if (!key_) return failed(SaveProblem::kNoKey, "there is no key");
 
   Bytes plain = Serialise(values_);
   if (plain.size() > kMaxCiphertext - kTagBytes) {
     sodium_memzero(plain.data(), plain.size());
-    return failed("the values are too large (" + std::to_string(plain.size()) + " bytes)");
+    return failed(SaveProblem::kOther, "the values are too large (" + std::to_string(plain.size()) + " bytes)");
   }
   const auto cipher_size = static_cast<std::uint32_t>(plain.size() + kTagBytes);
   Bytes file(kPrefixBytes + cipher_size);
@@ -427,44 +591,56 @@ bool SecurePrefs::Save() {
                                              file.data() + kHeaderBytes, key_->bytes);
   sodium_memzero(plain.data(), plain.size());
 
+  StoreFiles& files = *files_;
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  if (ec) return failed("cannot create the folder (" + ec.message() + ")");
+  if (ec) return failed(ProblemOf(ec.value()), "cannot create the folder (" + ec.message() + ")");
 
+  int error = 0;
   // 1. The new content goes to a temporary file, fully on disk before anything else changes.
   const fs::path temp = WithSuffix(path_, ".tmp");
-  if (std::string error = WriteDurably(temp, file); !error.empty()) {
-    ::unlink(temp.c_str());
-    return failed(error);
+  if (std::string text = WriteDurably(temp, file, error); !text.empty()) {
+    files.Unlink(temp.c_str());
+    return failed(ProblemOf(error), text);
   }
   // 2. The file being replaced becomes the backup, from the bytes checked when they were read or
   //    written, never from a damaged file. Until the rename below the old backup stays whole.
   if (!good_file_.empty()) {
     const fs::path backup_temp = WithSuffix(backup_path_, ".tmp");
-    std::string error = WriteDurably(backup_temp, good_file_);
-    if (error.empty() && ::rename(backup_temp.c_str(), backup_path_.c_str()) != 0)
-      error = "cannot replace the backup (" + ErrnoText(errno) + ")";
-    if (!error.empty()) {
-      ::unlink(backup_temp.c_str());
-      ::unlink(temp.c_str());
-      return failed(error);
+    std::string text = WriteDurably(backup_temp, good_file_, error);
+    if (text.empty()) text = ClearWay(backup_path_, true);
+    if (text.empty() && files.Rename(backup_temp.c_str(), backup_path_.c_str()) != 0) {
+      error = errno;
+      text = "cannot replace the backup (" + ErrnoText(error) + ")";
+    }
+    if (!text.empty()) {
+      files.Unlink(backup_temp.c_str());
+      files.Unlink(temp.c_str());
+      return failed(ProblemOf(error), text);
     }
   } else if (main_damaged_) {
     // Kept for inspection rather than deleted: it may only be unreadable to this build.
-    const fs::path aside = WithSuffix(path_, ".damaged");
-    if (::rename(path_.c_str(), aside.c_str()) == 0)
-      Log("SecurePrefs: kept the unreadable " + name + " as " + aside.filename().string());
+    if (std::string text = SetAsideDamaged(path_, error); !text.empty()) {
+      files.Unlink(temp.c_str());
+      return failed(ProblemOf(error), text);
+    }
   }
-  // 3. The new file takes the old one's place in one step: a reader sees the old or the new.
-  if (::rename(temp.c_str(), path_.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return failed("cannot replace it (" + ErrnoText(error) + ")");
+  // 3. The new file takes the old one's place in one step: a reader sees the old or the new. A
+  //    folder that has appeared there since the store was opened is set aside first.
+  int renamed = files.Rename(temp.c_str(), path_.c_str());
+  if (renamed != 0 && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) &&
+      SetAsideDamaged(path_, error).empty())
+    renamed = files.Rename(temp.c_str(), path_.c_str());
+  if (renamed != 0) {
+    error = errno;
+    files.Unlink(temp.c_str());
+    return failed(ProblemOf(error), "cannot replace it (" + ErrnoText(error) + ")");
   }
   good_file_ = std::move(file);
   main_damaged_ = false;
   // 4. The renames themselves reach the disk.
-  if (std::string error = SyncFolder(folder_); !error.empty()) return failed(error);
+  if (std::string text = SyncFolder(files, folder_, error); !text.empty()) return failed(ProblemOf(error), text);
+  last_save_problem_ = SaveProblem::kNone;
   return true;
 }
 

@@ -6,6 +6,13 @@
 // leaves either the old or the new settings. A damaged file is reported in the log and the backup
 // is used; the store never crashes on bad input and never resets silently while a good copy exists.
 //
+// A file that cannot be read now (a permission taken away, a read error, no file handles left) is
+// not damage: the store then saves nothing for the rest of its life, so that the unread file is
+// never replaced, and says so. A damaged file is never deleted by a save either: it is moved aside
+// under a name with the time of the move (the newest few are kept). Files are opened so that a
+// symbolic link, a pipe or a device in their place is refused, and temporary files are created
+// anew each time; whatever else stands where a temporary or backup file goes is cleared away.
+//
 // One store object is used from one thread at a time (the main thread); only the key cache behind
 // it is shared, and that is thread-safe.
 #pragma once
@@ -20,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/platform/store_files.h"
 
 namespace engine {
 
@@ -48,17 +57,36 @@ class SecurePrefs {
     kNew,     // no file and no backup: a first start
     kMain,    // the settings file
     kBackup,  // the settings file was missing or damaged; the backup was good (logged)
-    kReset,   // both were damaged or unreadable: started empty (logged)
+    kReset,   // both were damaged: started empty (logged)
     kNoKey,   // the key could not be derived (no memory): nothing read, Save refuses (logged)
+    kNotRead, // a file could not be read for now (not damage): the backup's values when it was
+              // good, else empty; Save refuses until the store is opened again (logged)
   };
+
+  /// Why the last Save failed.
+  enum class SaveProblem {
+    kNone,
+    kNotRead,     // the store could not read its files when it was opened (Source::kNotRead)
+    kNoKey,       // there is no key (Source::kNoKey)
+    kNoSpace,     // the disk (or the user's quota) is full
+    kNotWritable, // the folder or a file may not be written (read-only, permissions)
+    kOther,       // any other refusal of the file system
+  };
+
+  /// How many files set aside as damaged a folder keeps ("settings.dat.damaged-<UTC time>").
+  static constexpr int kDamagedFilesKept = 3;
 
   static constexpr std::string_view kDefaultFileName = "settings.dat";
 
   /// Opens `folder`/`file_name` (nothing is written until Save). Derives the key from `password`
   /// and `salt` unless this process already did for the same pair and limits; neither string is
   /// kept. Throws std::invalid_argument for limits outside what a settings file may record.
+  /// A file whose header asks for a costlier derivation than these limits or the phone's
+  /// (whichever is higher) is damaged, found so before any work is done on it. `files`: the
+  /// file-system calls (null: the system's).
   SecurePrefs(std::filesystem::path folder, std::string file_name, std::string_view password,
-              std::string_view salt, KeyDerivationLimits limits = KeyDerivationLimits::Phone());
+              std::string_view salt, KeyDerivationLimits limits = KeyDerivationLimits::Phone(),
+              std::shared_ptr<StoreFiles> files = nullptr);
   ~SecurePrefs();
   SecurePrefs(const SecurePrefs&) = delete;
   SecurePrefs& operator=(const SecurePrefs&) = delete;
@@ -71,9 +99,12 @@ class SecurePrefs {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  /// Writes every value to disk, atomically. False (with a log line) when the file system refused;
-  /// the values in memory stay as they are and the previous file stays readable.
+  /// Writes every value to disk, atomically. False (with a log line saying why) when the file
+  /// system refused or the store could not read its files when opened; the values in memory stay
+  /// as they are and the previous file stays readable.
   bool Save();
+  /// Why the last Save failed (kNone after a Save that succeeded, or before the first).
+  SaveProblem last_save_problem() const { return last_save_problem_; }
 
   /// Seals `plain` for keeping outside the store: XChaCha20-Poly1305 under a key of its own that
   /// libsodium's key derivation makes from the store's key for `purpose` (exactly 8 characters,
@@ -101,6 +132,7 @@ class SecurePrefs {
   std::filesystem::path path_;
   std::filesystem::path backup_path_;
   KeyDerivationLimits limits_;
+  std::shared_ptr<StoreFiles> files_;
   std::shared_ptr<const Key> key_;  // null when the derivation failed (out of memory)
 
   std::map<std::string, std::string, std::less<>> values_;
@@ -110,6 +142,20 @@ class SecurePrefs {
   std::vector<unsigned char> good_file_;
   // The settings file on disk is damaged: the next Save moves it aside instead of deleting it.
   bool main_damaged_ = false;
+  // Why a file could not be read at opening (Source::kNotRead), for the log line of every Save.
+  std::string not_read_;
+  SaveProblem last_save_problem_ = SaveProblem::kNone;
+
+  // Moves the damaged file at `path` aside and removes the oldest copies beyond the few kept; an
+  // empty string, or what went wrong (`error`: its errno).
+  std::string SetAsideDamaged(const std::filesystem::path& path, int& error);
+  // Clears the place of a temporary file (`only_folders`: of the backup, where a rename replaces
+  // anything but a folder); an empty string, or what stands there and will not go.
+  std::string ClearWay(const std::filesystem::path& path, bool only_folders);
+  // Writes `bytes` to a new temporary file `path` and waits until they are on the disk; an empty
+  // string, or what went wrong (`error`: its errno).
+  std::string WriteDurably(const std::filesystem::path& path, const std::vector<unsigned char>& bytes,
+                           int& error);
 };
 
 }  // namespace engine

@@ -1,19 +1,23 @@
 #include "engine/platform/secure_prefs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/platform/faulty_store_files.h"
 
 namespace {
 
@@ -30,6 +35,8 @@ namespace fs = std::filesystem;
 using engine::KeyDerivationLimits;
 using engine::SecurePrefs;
 using Source = SecurePrefs::Source;
+using SaveProblem = SecurePrefs::SaveProblem;
+using engine::testing::FaultyFiles;
 using Values = std::map<std::string, std::string>;
 using Bytes = std::vector<char>;
 
@@ -86,6 +93,18 @@ bool Contains(const Bytes& haystack, std::string_view needle) {
          haystack.end();
 }
 
+// The names of the files a folder keeps as damaged copies of the settings file, oldest first.
+std::vector<std::string> DamagedCopies(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;  // no folder yet: none
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(std::string(kFile) + ".damaged-", 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class SecurePrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,10 +118,11 @@ class SecurePrefsTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
+  // Opens the store of `folder` through the fixture's file calls (no fault until a test sets one).
   std::unique_ptr<SecurePrefs> Open(const fs::path& folder, const char* password = kPassword,
                                     const char* salt = kSalt,
                                     KeyDerivationLimits limits = KeyDerivationLimits::Phone()) {
-    return std::make_unique<SecurePrefs>(folder, kFile, password, salt, limits);
+    return std::make_unique<SecurePrefs>(folder, kFile, password, salt, limits, files_);
   }
 
   // Stores `values` as the whole content and saves.
@@ -135,6 +155,7 @@ class SecurePrefsTest : public ::testing::Test {
   engine::Runtime* previous_ = nullptr;
   std::size_t log_start_ = 0;
   fs::path dir_;
+  std::shared_ptr<FaultyFiles> files_ = std::make_shared<FaultyFiles>();
 };
 
 TEST_F(SecurePrefsTest, ValuesSurviveReopenAndDeletesPersist) {
@@ -265,7 +286,7 @@ TEST_F(SecurePrefsTest, DamagedFileFallsBackToTheBackupAndKeepsItGood) {
     EXPECT_EQ(Open(folder)->source(), Source::kMain);
     ExpectValues(*Open(folder), GameRecords(3));
     if (std::string(damage.name) != "missing") {
-      EXPECT_TRUE(fs::exists(folder / "settings.dat.damaged")) << "the damaged file was deleted";
+      EXPECT_EQ(DamagedCopies(folder).size(), 1u) << "the damaged file was deleted";
     }
     fs::remove(folder / kFile);
     auto from_backup = Open(folder);
@@ -299,8 +320,10 @@ TEST_F(SecurePrefsTest, AnotherPasswordOrSaltStartsEmptyWithoutDestroyingTheFile
 
     // Saving under the other secrets sets the unreadable file aside instead of deleting it.
     SaveValues(*prefs, GameRecords(5));
-    EXPECT_EQ(ReadBytes(folder / "settings.dat.damaged"), original);
-    ExpectValues(SecurePrefs(folder, "settings.dat.damaged", kPassword, kSalt), GameRecords(4));
+    const std::vector<std::string> aside = DamagedCopies(folder);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(folder / aside[0]), original);
+    ExpectValues(SecurePrefs(folder, aside[0], kPassword, kSalt), GameRecords(4));
     ExpectValues(*Open(folder, other.password, other.salt), GameRecords(5));
   }
 }
@@ -363,6 +386,7 @@ TEST_F(SecurePrefsTest, FileSystemErrorsFailTheSaveAndKeepBothCopies) {
     std::function<void()> block;
     std::function<void()> unblock;
     const char* logged;
+    SaveProblem problem;
   };
   rlimit saved_limit{};
   const Case cases[] = {
@@ -375,13 +399,19 @@ TEST_F(SecurePrefsTest, FileSystemErrorsFailTheSaveAndKeepBothCopies) {
          fs::remove(folder);
          fs::rename(away, folder);
        },
-       "cannot create the folder"},
+       "cannot create the folder", SaveProblem::kOther},
       {"the temporary file cannot be created",
-       [&] { fs::create_directory(folder / "settings.dat.tmp"); },
-       [&] { fs::remove(folder / "settings.dat.tmp"); }, "cannot create settings.dat.tmp"},
+       [&] { files_->Fail("create", "settings.dat.tmp", EACCES); },
+       [&] { files_->Clear(); }, "cannot create settings.dat.tmp (Permission denied)", SaveProblem::kNotWritable},
       {"the backup cannot be written",
-       [&] { fs::create_directory(folder / "settings.dat.bak.tmp"); },
-       [&] { fs::remove(folder / "settings.dat.bak.tmp"); }, "cannot create settings.dat.bak.tmp"},
+       [&] { files_->Fail("create", "settings.dat.bak.tmp", EROFS); },
+       [&] { files_->Clear(); }, "cannot create settings.dat.bak.tmp (Read-only file system)", SaveProblem::kNotWritable},
+      {"the disk fills up under the new file",
+       [&] { files_->Fail("write", "settings.dat.tmp", ENOSPC); },
+       [&] { files_->Clear(); }, "cannot write settings.dat.tmp (No space left on device)", SaveProblem::kNoSpace},
+      {"the new file cannot reach the disk",
+       [&] { files_->Fail("fsync", "settings.dat.tmp", EIO); },
+       [&] { files_->Clear(); }, "cannot flush settings.dat.tmp to disk (Input/output error)", SaveProblem::kOther},
       {"the disk is full",  // as the kernel reports it when a write hits the file size limit
        [&] {
          signal(SIGXFSZ, SIG_IGN);
@@ -394,7 +424,7 @@ TEST_F(SecurePrefsTest, FileSystemErrorsFailTheSaveAndKeepBothCopies) {
          setrlimit(RLIMIT_FSIZE, &saved_limit);
          signal(SIGXFSZ, SIG_DFL);
        },
-       "cannot write settings.dat.tmp"},
+       "cannot write settings.dat.tmp", SaveProblem::kNoSpace},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -410,6 +440,7 @@ TEST_F(SecurePrefsTest, FileSystemErrorsFailTheSaveAndKeepBothCopies) {
     c.unblock();
 
     EXPECT_FALSE(saved);
+    EXPECT_EQ(prefs->last_save_problem(), c.problem);
     EXPECT_TRUE(Logged("could not save settings.dat")) << LogText();
     EXPECT_TRUE(Logged(c.logged)) << LogText();
     ExpectValues(*prefs, GameRecords(3));
@@ -422,7 +453,257 @@ TEST_F(SecurePrefsTest, FileSystemErrorsFailTheSaveAndKeepBothCopies) {
     ExpectValues(*Open(folder), GameRecords(1));
 
     EXPECT_TRUE(prefs->Save());  // the same store saves once the trouble is gone
+    EXPECT_EQ(prefs->last_save_problem(), SaveProblem::kNone);
     ExpectValues(*Open(folder), GameRecords(3));
+  }
+}
+
+// A file that cannot be read now is not damage: the store keeps both files as they are, saves
+// nothing however often it is asked, and a second such start changes nothing either; once the
+// file reads again, the saved game is there.
+TEST_F(SecurePrefsTest, ReadErrorAtOpeningKeepsBothFilesAndSavesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& folder)> prepare;  // before the fault
+    std::vector<std::tuple<const char*, const char*, int>> faults;
+    int values;      // the generation the store opens with (0: empty)
+    const char* logged;
+    Source after;    // once the fault is gone
+    int after_values;
+  };
+  const Case cases[] = {
+      {"the settings file may not be opened (owned by another user)", {}, {{"open", "settings.dat", EACCES}}, 1,
+       "settings.dat cannot be read (Permission denied); using the backup settings.dat.bak", Source::kMain, 2},
+      {"no file handles left", {}, {{"open", "settings.dat", EMFILE}, {"open", "settings.dat.bak", EMFILE}}, 0,
+       "settings.dat cannot be read (Too many open files) and the backup settings.dat.bak cannot be read",
+       Source::kMain, 2},
+      {"a read error in the settings file", {}, {{"read", "settings.dat", EIO}}, 1,
+       "settings.dat cannot be read (Input/output error)", Source::kMain, 2},
+      {"main missing, backup unreadable", [](const fs::path& f) { fs::remove(f / kFile); },
+       {{"open", "settings.dat.bak", EACCES}}, 0,
+       "settings.dat is missing and the backup settings.dat.bak cannot be read (Permission denied)", Source::kBackup, 1},
+      {"main damaged, backup unreadable", [](const fs::path& f) { FlipBit(f / kFile, 100); },
+       {{"read", "settings.dat.bak", EIO}}, 0,
+       "settings.dat cannot be decrypted (damaged, or written with another password) and the backup settings.dat.bak "
+       "cannot be read (Input/output error)",
+       Source::kBackup, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetLog();
+    files_->Clear();
+    const fs::path folder = dir_ / c.name;
+    {
+      auto prefs = Open(folder);
+      SaveValues(*prefs, GameRecords(1));  // becomes the backup
+      SaveValues(*prefs, GameRecords(2));
+    }
+    if (c.prepare) c.prepare(folder);
+    const Bytes main_before = fs::exists(folder / kFile) ? ReadBytes(folder / kFile) : Bytes{};
+    const Bytes backup_before = ReadBytes(folder / "settings.dat.bak");
+    for (const auto& [call, name, error] : c.faults) files_->Fail(call, name, error);
+
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE("start " + std::to_string(start));
+      auto prefs = Open(folder);
+      EXPECT_EQ(prefs->source(), Source::kNotRead);
+      ExpectValues(*prefs, c.values ? GameRecords(c.values) : Values{});
+      EXPECT_TRUE(Logged(c.logged)) << LogText();
+      EXPECT_TRUE(Logged("nothing is saved until the files can be read")) << LogText();
+      // A new game played on top of it is never written.
+      for (const auto& [key, value] : GameRecords(7)) prefs->SetString(key, value);
+      EXPECT_FALSE(prefs->Save());
+      EXPECT_FALSE(prefs->Save());
+      EXPECT_EQ(prefs->last_save_problem(), SaveProblem::kNotRead);
+      EXPECT_TRUE(Logged("when the game started; nothing is saved until it can be read")) << LogText();
+      EXPECT_EQ(fs::exists(folder / kFile) ? ReadBytes(folder / kFile) : Bytes{}, main_before);
+      EXPECT_EQ(ReadBytes(folder / "settings.dat.bak"), backup_before);
+      EXPECT_TRUE(DamagedCopies(folder).empty());
+      EXPECT_FALSE(fs::exists(folder / "settings.dat.tmp"));
+    }
+
+    files_->Clear();
+    auto healthy = Open(folder);
+    EXPECT_EQ(healthy->source(), c.after);
+    ExpectValues(*healthy, GameRecords(c.after_values));
+  }
+}
+
+// Every damaged file a save moves aside is kept under a name of its own with the time it was set
+// aside, never written over by a later one; the newest few are kept.
+TEST_F(SecurePrefsTest, DamagedFilesAreKeptWithTheirTimeAndNeverOverwritten) {
+  const fs::path folder = dir_ / "data";
+  std::vector<Bytes> damaged;  // every damaged file, in the order they were set aside
+  SaveValues(*Open(folder), GameRecords(0));  // the backup of the first round
+  for (int round = 1; round <= SecurePrefs::kDamagedFilesKept + 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    SaveValues(*Open(folder), GameRecords(round));
+    FlipBit(folder / kFile, 60 + static_cast<std::size_t>(round));
+    damaged.push_back(ReadBytes(folder / kFile));
+    auto prefs = Open(folder);
+    ASSERT_EQ(prefs->source(), Source::kBackup);
+    SaveValues(*prefs, GameRecords(round + 100));
+
+    const std::vector<std::string> copies = DamagedCopies(folder);
+    const std::size_t kept = std::min<std::size_t>(damaged.size(), SecurePrefs::kDamagedFilesKept);
+    ASSERT_EQ(copies.size(), kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+      EXPECT_EQ(ReadBytes(folder / copies[i]), damaged[damaged.size() - kept + i]) << copies[i];
+      // settings.dat.damaged-YYYYMMDDTHHMMSSZ, with "-02" for a second one in the same second
+      const std::string stamp = copies[i].substr(std::string(kFile).size() + 9, 16);
+      EXPECT_EQ(stamp.size(), 16u);
+      EXPECT_EQ(stamp[8], 'T') << copies[i];
+      EXPECT_EQ(stamp[15], 'Z') << copies[i];
+    }
+  }
+}
+
+// A damaged header that asks for a costly key derivation (a phone killing the app at every start
+// before the file is ever set aside) is damage, found before any key is derived for it.
+TEST_F(SecurePrefsTest, HeaderAskingForACostlierDerivationThanThisBuildWritesIsDamage) {
+  struct Case {
+    const char* name;
+    std::uint32_t ops, memory_kib;
+  };
+  const KeyDerivationLimits phone = KeyDerivationLimits::Phone();
+  const Case cases[] = {
+      {"256 MiB of memory", phone.ops, 256u * 1024},
+      {"one KiB more than the phone's", phone.ops, phone.memory_kib + 1},
+      {"eight passes", 8, phone.memory_kib},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetLog();
+    const fs::path folder = dir_ / c.name;
+    {
+      auto prefs = Open(folder);
+      SaveValues(*prefs, GameRecords(1));
+      SaveValues(*prefs, GameRecords(2));
+    }
+    Bytes file = ReadBytes(folder / kFile);
+    for (int i = 0; i < 4; ++i) {
+      file[8 + i] = static_cast<char>(c.ops >> (8 * i));
+      file[12 + i] = static_cast<char>(c.memory_kib >> (8 * i));
+    }
+    WriteBytes(folder / kFile, file);
+
+    const std::uint64_t derivations = SecurePrefs::KeyDerivationCount();
+    auto prefs = Open(folder);
+    EXPECT_EQ(SecurePrefs::KeyDerivationCount(), derivations) << "a key was derived for the damaged header";
+    EXPECT_EQ(prefs->source(), Source::kBackup);
+    ExpectValues(*prefs, GameRecords(1));
+    EXPECT_TRUE(Logged("settings.dat has a damaged header (it asks for a key derivation of")) << LogText();
+  }
+}
+
+// What may stand where the store's files go: a pipe is never waited on, a symbolic link never
+// followed, a folder in the place of a temporary or backup file is cleared away (a folder with
+// something in it is moved aside whole), and every save afterwards works.
+TEST_F(SecurePrefsTest, PipesLinksAndFoldersInTheWayNeitherHangNorBlockNorRedirectASave) {
+  const fs::path elsewhere = dir_ / "elsewhere";
+  SaveValues(*Open(elsewhere), GameRecords(9));
+  const fs::path victim = dir_ / "victim.txt";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& folder)> plant;
+    Source opens;
+    int values;
+    const char* logged;  // "" for nothing in particular
+  };
+  const Case cases[] = {
+      {"a pipe as the settings file",
+       [](const fs::path& f) {
+         fs::remove(f / kFile);
+         ASSERT_EQ(mkfifo((f / kFile).c_str(), 0600), 0);
+       },
+       Source::kBackup, 1, "settings.dat is not a regular file"},
+      {"a pipe as the backup, no settings file",
+       [](const fs::path& f) {
+         fs::remove(f / kFile);
+         fs::remove(f / "settings.dat.bak");
+         ASSERT_EQ(mkfifo((f / "settings.dat.bak").c_str(), 0600), 0);
+       },
+       Source::kReset, 0, "the backup settings.dat.bak is not a regular file"},
+      {"a link to another game's settings as the settings file",
+       [&](const fs::path& f) {
+         fs::remove(f / kFile);
+         fs::create_symlink(elsewhere / kFile, f / kFile);
+       },
+       Source::kBackup, 1, "settings.dat is a symbolic link"},
+      {"a link to a victim as the temporary file",
+       [&](const fs::path& f) { fs::create_symlink(victim, f / "settings.dat.tmp"); }, Source::kMain, 2, ""},
+      {"a link to a victim as the backup's temporary file",
+       [&](const fs::path& f) { fs::create_symlink(victim, f / "settings.dat.bak.tmp"); }, Source::kMain, 2, ""},
+      {"a pipe as the temporary file",
+       [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "settings.dat.tmp").c_str(), 0600), 0); }, Source::kMain, 2, ""},
+      {"an empty folder as the temporary file",
+       [](const fs::path& f) { fs::create_directory(f / "settings.dat.tmp"); }, Source::kMain, 2,
+       "removed an empty folder that stood where settings.dat.tmp goes"},
+      {"a folder with a file in it as the backup's temporary file",
+       [](const fs::path& f) {
+         fs::create_directory(f / "settings.dat.bak.tmp");
+         WriteBytes(f / "settings.dat.bak.tmp" / "keep.txt", {'k'});
+       },
+       Source::kMain, 2, "moved the folder settings.dat.bak.tmp out of the way, to settings.dat.bak.tmp.in-the-way-"},
+      {"a folder with a file in it as the backup",
+       [](const fs::path& f) {
+         fs::remove(f / "settings.dat.bak");
+         fs::create_directory(f / "settings.dat.bak");
+         WriteBytes(f / "settings.dat.bak" / "keep.txt", {'k'});
+       },
+       Source::kMain, 2, "moved the folder settings.dat.bak out of the way"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetLog();
+    const fs::path folder = dir_ / c.name;
+    WriteBytes(victim, {'v', 'i', 'c', 't', 'i', 'm'});
+    {
+      auto prefs = Open(folder);
+      SaveValues(*prefs, GameRecords(1));
+      SaveValues(*prefs, GameRecords(2));
+    }
+    c.plant(folder);
+
+    // Opening must not wait for a writer of a pipe; if it does, the test opens the pipe's other
+    // end so that the store (and the test) can go on, and fails.
+    auto opening = std::async(std::launch::async, [&] { return Open(folder); });
+    if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "opening the store waits on a pipe";
+      for (const char* name : {kFile, "settings.dat.bak"}) {
+        const int fd = ::open((folder / name).c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      }
+    }
+    auto prefs = opening.get();
+    EXPECT_EQ(prefs->source(), c.opens);
+    ExpectValues(*prefs, c.values ? GameRecords(c.values) : Values{});
+
+    for (int save = 3; save <= 4; ++save) {
+      SCOPED_TRACE("save " + std::to_string(save));
+      for (const auto& [key, value] : GameRecords(save)) prefs->SetString(key, value);
+      EXPECT_TRUE(prefs->Save()) << LogText();
+      auto reopened = Open(folder);
+      EXPECT_EQ(reopened->source(), Source::kMain);
+      ExpectValues(*reopened, GameRecords(save));
+    }
+    if (*c.logged) {
+      EXPECT_TRUE(Logged(c.logged)) << LogText();
+    }
+    EXPECT_EQ(ReadBytes(victim), (Bytes{'v', 'i', 'c', 't', 'i', 'm'})) << "a link was written through";
+    EXPECT_EQ(ReadBytes(elsewhere / kFile).size(), fs::file_size(elsewhere / kFile));
+    ExpectValues(*Open(elsewhere), GameRecords(9));
+    struct stat info {};
+    ASSERT_EQ(lstat((folder / kFile).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    ASSERT_EQ(lstat((folder / "settings.dat.bak").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    // What stood in the way and held something is still there, beside the store.
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename().string().find(".in-the-way-") != std::string::npos) {
+        EXPECT_TRUE(fs::exists(entry.path() / "keep.txt"));
+      }
+    }
   }
 }
 
@@ -476,8 +757,10 @@ std::string KillTestValue(int child, int save, std::string_view key) {
 // Kills a process that saves in a loop at random moments, then opens the store each time: it must
 // hold the last confirmed save or the one in progress, read from the main file, never a mix, never
 // garbage, and never nothing once a save has been confirmed.
+// TW_KILL_TRIALS sets the number of kills (the long-test label runs 1 000).
 TEST_F(SecurePrefsTest, KilledInTheMiddleOfSavesOpensWithTheOldOrTheNewContent) {
-  constexpr int kKills = 120;
+  const char* trials = std::getenv("TW_KILL_TRIALS");
+  const int kKills = trials && std::atoi(trials) > 0 ? std::atoi(trials) : 120;
   const fs::path folder = dir_ / "data";
   Open(folder);  // derives the key here: every child inherits it
 
@@ -535,6 +818,7 @@ TEST_F(SecurePrefsTest, KilledInTheMiddleOfSavesOpensWithTheOldOrTheNewContent) 
     ForgetLog();
     auto prefs = Open(folder);
     ASSERT_EQ(LogText(), "") << "after kill " << child;
+    ASSERT_TRUE(DamagedCopies(folder).empty()) << "after kill " << child;
     int found_child = -1, found_save = -1;
     if (prefs->HasKey("moto")) {
       ASSERT_EQ(prefs->source(), Source::kMain);
@@ -562,6 +846,9 @@ TEST_F(SecurePrefsTest, KilledInTheMiddleOfSavesOpensWithTheOldOrTheNewContent) 
   EXPECT_GE(kills_after_a_save, kKills / 4);
   RecordProperty("kills_after_a_save", kills_after_a_save);
   RecordProperty("unconfirmed_save_landed", unconfirmed_landed);
+  std::printf("%d kills, %d of them after a finished save (%d with the save in progress landed): every start read "
+              "the settings file, none lost a finished save\n",
+              kKills, kills_after_a_save, unconfirmed_landed);
 }
 
 // A seal for a copy kept outside the store opens only with the same store key, purpose and

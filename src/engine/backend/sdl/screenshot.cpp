@@ -33,7 +33,12 @@ bool SaveDrawList(const DrawList& list, const std::filesystem::path& sprites_dir
   }
   SDL_DestroyRenderer(renderer);
   std::error_code ec;
-  if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+  if (png.has_parent_path() && !std::filesystem::is_directory(png.parent_path(), ec)) {
+    // A mistyped path never makes folders of its own.
+    error = "there is no folder " + png.parent_path().string() + " to save " + png.filename().string() + " in";
+    SDL_FreeSurface(surface);
+    return false;
+  }
   bool ok = IMG_SavePNG(surface, png.string().c_str()) == 0;
   if (!ok) error = std::string("cannot write ") + png.string() + ": " + IMG_GetError();
   SDL_FreeSurface(surface);

@@ -270,6 +270,7 @@ bool WindowRun::Start() {
   const WindowPlace place = OpeningPlace();
   if (!CreateRenderer(place)) {
     w_.Close();
+    SettleSdlMixer();
     SDL_Quit();
     return false;
   }
@@ -544,6 +545,7 @@ int WindowRun::Run() {
   runtime_.device().set_clipboard_handler = nullptr;
   runtime_.device().get_clipboard_handler = nullptr;
   w_.Close();
+  SettleSdlMixer();
   SDL_Quit();
   return 0;
 }
