@@ -63,6 +63,14 @@ Usage: trundlewick [options]
                          and print how long that took from the start (offscreen without a display)
   --frame-times N        window run: print how long each of the first N frames took (the game's
                          step, painting and presenting, in milliseconds)
+  --export-save FILE     write a copy of the saved game (the player's, or --data-dir's) to FILE as
+                         one sealed line of text, then exit: 0 when written, 1 when there is no
+                         saved game to copy or FILE cannot be written
+  --import-save FILE     bring back a copy written by --export-save or by the menu's "Export
+                         progress", then exit: 0 when the saved game was replaced by it; 1 when
+                         FILE is not a whole, unchanged copy of this game's progress (the reason
+                         is printed and the saved game is left exactly as it was), or while a
+                         game plays on the folder
 )HELP";
 }
 
@@ -197,6 +205,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       o.frame_times = n;
+    } else if (a == "--export-save") {
+      if (!value(o.export_save)) return std::nullopt;
+      if (o.export_save.empty()) {
+        error = "--export-save needs a file name";
+        return std::nullopt;
+      }
+    } else if (a == "--import-save") {
+      if (!value(o.import_save)) return std::nullopt;
+      if (o.import_save.empty()) {
+        error = "--import-save needs a file name";
+        return std::nullopt;
+      }
     } else if (a == "--after") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.after) || o.after < 0 || o.after > kMaxAfterSeconds) {
@@ -208,6 +228,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       error = "unknown option \"" + a + "\" (see --help)";
       return std::nullopt;
     }
+  }
+  if (!o.export_save.empty() && !o.import_save.empty()) {
+    error = "--export-save and --import-save go one at a time";
+    return std::nullopt;
+  }
+  if ((!o.export_save.empty() || !o.import_save.empty()) && !o.scenario.empty()) {
+    error = "--export-save and --import-save do not run with --scenario";
+    return std::nullopt;
   }
   if (!o.scenario.empty() && !o.headless) o.headless = true;  // scenarios always run headless
   return o;

@@ -33,6 +33,10 @@ struct Options {
   std::optional<std::string> ads_video;     // watched | closed | failed | player
   std::optional<std::string> ads_consent;   // needed | not-needed | fail
   int frame_times = 0;                      // window run: print the first N frames' times
+  // The player's own copy of their progress, without a window: write it to this file, or bring
+  // one back from it; the run then ends.
+  std::string export_save;
+  std::string import_save;
 };
 
 /// The longest runs the command line asks for: --frames up to a day of frames at 60 a second,

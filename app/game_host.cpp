@@ -13,6 +13,7 @@
 #include "scenes/feedback_commands.h"
 #include "scenes/turbo_commands.h"
 #include "scenes/scenes.h"
+#include "services/platform/simulated_notifications.h"
 #include "services/simulated_services.h"
 
 namespace app {
@@ -138,6 +139,14 @@ scenario::Host GameHost(fs::path assets_dir) {
     auto prefs = OpenStoreOnDisk(data_dir, assets_dir);
     if (!prefs || !Readable(*prefs)) return std::nullopt;
     return prefs->GetString(key);
+  };
+
+  // The reminders the simulated local-notifications service keeps in the data folder.
+  host.notification_title = [](engine::Runtime& runtime, const fs::path& data_dir,
+                               const std::string& id) -> std::optional<std::string> {
+    for (const auto& pending : game::notifications::ReadPending(game::notifications::ScheduleFile(data_dir), runtime.Now()))
+      if (std::to_string(pending.id) == id) return pending.title;
+    return std::nullopt;
   };
 
   // The game's developer commands (reward effects on their own, a turbo pickup).

@@ -19,6 +19,7 @@
 
 #ifdef TW_HAVE_GAME
 #include "game_host.h"
+#include "progress_copy_command.h"
 #include "scenes/scenes.h"
 #include "ui/sound_library.h"
 #endif
@@ -153,6 +154,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->scenario.empty()) return RunScenario(*options);
+  if (!options->export_save.empty() || !options->import_save.empty()) {
+#ifdef TW_HAVE_GAME
+    return app::RunProgressCopy(*options);
+#else
+    std::cerr << "trundlewick: this build has no game whose progress it could copy\n";
+    return 1;
+#endif
+  }
 
 #ifdef TW_HAVE_SDL
   // A picture needs no screen: without a display a --screenshot run draws into SDL's offscreen

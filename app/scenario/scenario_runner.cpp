@@ -460,6 +460,11 @@ class Session {
       return CommandError("store: could not write the record " + Quote(w[1]));
     return true;
   }
+  /// clipboard "TEXT" | clipboard empty: what the player copied, at any time.
+  bool SetClipboard(const Words& w) {
+    world_.clipboard = w[1] == "empty" ? "" : w[1];
+    return true;
+  }
   bool Wipe(const Words&) {
     std::error_code ec;
     for (auto& entry : fs::directory_iterator(data_dir_, ec)) fs::remove_all(entry.path(), ec);
@@ -480,6 +485,9 @@ class Session {
     d.screen_width = world_.screen_width;
     d.screen_height = world_.screen_height;
     d.data_dir = data_dir_;
+    // The process copies to and pastes from the world's clipboard.
+    d.set_clipboard_handler = [this](const std::string& text) { world_.clipboard = text; };
+    d.get_clipboard_handler = [this] { return world_.clipboard; };
     process_->clock() = engine::WallClock::Simulated(world_.clock);
     process_->rng().Seed(world_.seed);
     host_.start(*process_, world_, data_dir_);
@@ -737,6 +745,18 @@ class Session {
     if (!on) return Check(false, "a button, toggle or input field on " + Quote(w[2]), "none");
     return Check(*on == (w[3] == "yes"), w[3], *on ? "yes" : "no");
   }
+  bool ExpectOn(const Words& w) {
+    GameObject* g = Object(w[2]);
+    if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+    auto* toggle = g->GetComponent<engine::Toggle>();
+    if (!toggle) return Check(false, "a toggle on " + Quote(w[2]), "none");
+    return Check(toggle->isOn() == (w[3] == "yes"), w[3], toggle->isOn() ? "yes" : "no");
+  }
+  bool ExpectClipboard(const Words& w) {
+    const std::string& text = world_.clipboard;
+    return Check(text.rfind(w[2], 0) == 0, "a clipboard starting with " + Quote(w[2]),
+                 Quote(text.substr(0, w[2].size() + 40)));
+  }
   bool ExpectPicture(const Words& w) {
     GameObject* g = Object(w[2]);
     if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
@@ -828,6 +848,14 @@ class Session {
   bool ExpectSound(const Words& w) {
     const engine::RecordingMixer* mixer = Running() ? engine::GetRecordingMixer() : nullptr;
     if (!mixer) return Check(false, "a process whose sounds are recorded", "none");
+    if (w[3] == "playing" || w[3] == "quiet") {
+      // What the clip sounds like now: a voice of it playing and audible, or none.
+      int audible = 0;
+      for (const auto& record : mixer->records())
+        if (record.clip == w[2] && mixer->IsAudible(record.voice)) ++audible;
+      return Check((audible > 0) == (w[3] == "playing"), w[3],
+                   audible > 0 ? "playing (" + std::to_string(audible) + " audible)" : "quiet");
+    }
     const int played = mixer->CountPlayed(w[2]), heard = mixer->CountHeard(w[2]);
     const std::string got = heard > 0 ? "heard" : played > 0 ? "muted" : "silent";
     return Check(got == w[3], w[3], got + " (started " + std::to_string(played) + ", heard " + std::to_string(heard) + ")");
@@ -863,6 +891,7 @@ const std::vector<Session::Command>& Session::Commands() {
       {"services", 2, When::BeforeBoot, Finger::Either, any, &S::SetServices},
       {"store", 2, When::BeforeBoot, Finger::Either, any, &S::Store},
       {"wipe", 0, When::BeforeBoot, Finger::Either, any, &S::Wipe},
+      {"clipboard", 1, When::Always, Finger::Either, any, &S::SetClipboard},
       // Running (boot says itself why it cannot start a second process)
       {"boot", 0, When::Always, Finger::Either, any, &S::Boot},
       {"advance", 1, When::Always, Finger::Either, any, &S::Advance},
@@ -900,6 +929,7 @@ const std::vector<Session::Expectation>& Session::Expectations() {
       {"active", 2, yes_no_active, &S::ExpectActive},
       {"count", 2, any, &S::ExpectCount},
       {"interactable", 2, yes_no_interactable, &S::ExpectInteractable},
+      {"on", 2, {3, "yes|no", "expect on needs yes or no"}, &S::ExpectOn},
       {"picture", 2, any, &S::ExpectPicture},
       {"fill", 2, any, &S::ExpectFill},
       {"position", 2, any, &S::ExpectPosition},
@@ -910,7 +940,9 @@ const std::vector<Session::Expectation>& Session::Expectations() {
       {"no-log", 1, any, &S::ExpectLog},
       {"event", 1, any, &S::ExpectEvent},
       {"notification", 2, any, &S::ExpectNotification},
-      {"sound", 2, {3, "heard|muted|silent", "expect sound needs heard, muted or silent"}, &S::ExpectSound},
+      {"sound", 2, {3, "heard|muted|silent|playing|quiet", "expect sound needs heard, muted, silent, playing or quiet"},
+       &S::ExpectSound},
+      {"clipboard-starts", 1, any, &S::ExpectClipboard},
   };
   return checks;
 }

@@ -36,6 +36,8 @@ struct World {
   std::optional<std::string> services_cloud;  // the cloud saved game's content (none: no save)
   std::string services_read = "ok";           // ok | fail | delay
   double services_read_delay = 0;
+  /// The device's clipboard: it outlives a process and a wipe, as the system's does.
+  std::string clipboard;
 };
 
 /// What the runner needs from the program it drives.

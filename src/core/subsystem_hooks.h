@@ -108,6 +108,13 @@ class GamesServiceHooks {
   virtual bool HasLeaderboards() const { return false; }
   /// Opens the list of leaderboards.
   virtual void ShowLeaderboards() {}
+  /// The settings menu's connect button: signs in, or out when signed in.
+  virtual void SwitchConnection() {}
+  /// Opens the achievements screen.
+  virtual void ShowAchievements() {}
+  /// The connect button ("Button_Services") shows the signed-in / the not-signed-in look.
+  virtual void Connected() {}
+  virtual void Disconnected() {}
 };
 
 /// The guide's dialogues (`Dialogue` on "Canvas_DIALOGUE").

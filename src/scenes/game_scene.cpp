@@ -11,6 +11,7 @@
 #include "scenes/board_scene.h"
 #include "scenes/guide_panels.h"
 #include "scenes/hud.h"
+#include "scenes/menu_scene.h"
 #include "scenes/offer_panels.h"
 #include "scenes/progression_panels.h"
 #include "scenes/reward_panels.h"
@@ -92,6 +93,8 @@ void BuildGameScene() {
   BuildTurboPanel(canvas);
   // The prize wheel, the missions and the daily rewards, with their buttons on the main screen.
   BuildRewardPanels(canvas);
+  // The settings menu, the player's copy of their progress, the rating invitation, the reminders.
+  BuildMenuScene(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
 

@@ -90,6 +90,7 @@ struct GamesServiceCalls final : GamesServiceHooks {
   std::function<void(const std::string&, int, double)> report_progress;
   std::function<void(bool)> open_save;
   std::function<void()> show_leaderboards;
+  std::function<void()> switch_connection, show_achievements, connected, disconnected;
 
   void ReportScore(std::int64_t score, const std::string& leaderboard) override {
     if (report_score) report_score(score, leaderboard);
@@ -101,6 +102,18 @@ struct GamesServiceCalls final : GamesServiceHooks {
   bool HasLeaderboards() const override { return static_cast<bool>(show_leaderboards); }
   void ShowLeaderboards() override {
     if (show_leaderboards) show_leaderboards();
+  }
+  void SwitchConnection() override {
+    if (switch_connection) switch_connection();
+  }
+  void ShowAchievements() override {
+    if (show_achievements) show_achievements();
+  }
+  void Connected() override {
+    if (connected) connected();
+  }
+  void Disconnected() override {
+    if (disconnected) disconnected();
   }
 };
 
