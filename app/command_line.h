@@ -31,6 +31,12 @@ struct Options {
   std::optional<bool> ads_fill;
   std::optional<std::string> ads_video;     // watched | closed | failed | player
   std::optional<std::string> ads_consent;   // needed | not-needed | fail
+  // The simulated games service (unset: in a window the player signs in; other runs as a
+  // scenario's world is by default).
+  std::string cloud_dir;                    // its cloud folder (default: "cloud" in the data folder)
+  std::optional<bool> services_signin;
+  std::optional<std::string> services_read; // ok | fail
+  std::optional<double> services_read_delay;  // seconds a cloud read takes
 };
 
 /// Parses `args` (without the program name). On a mistake returns nullopt and sets `error`.

@@ -152,7 +152,10 @@ struct Choice {
 /// One scenario file being run.
 class Session {
  public:
-  Session(const Host& host, fs::path data_dir, std::ostream& out) : host_(host), data_dir_(std::move(data_dir)), out_(out) {}
+  Session(const Host& host, fs::path data_dir, fs::path cloud_dir, std::ostream& out)
+      : host_(host), data_dir_(std::move(data_dir)), out_(out) {
+    world_.cloud_dir = std::move(cloud_dir);
+  }
   ~Session() { EndProcess(false); }
 
   /// Runs the file; returns false when a check or command failed.
@@ -395,6 +398,7 @@ class Session {
     if (w[1] == "signin" && (w[2] == "ok" || w[2] == "fail")) {
       world_.services_signin = w[2] == "ok";
     } else if (w[1] == "cloud") {
+      world_.services_cloud_set = true;
       if (w[2] == "none")
         world_.services_cloud.reset();
       else
@@ -879,7 +883,7 @@ fs::path FreshDataDir() {
 }  // namespace
 
 int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optional<fs::path>& data_dir,
-                 std::ostream& out) {
+                 std::ostream& out, const std::optional<fs::path>& cloud_dir) {
   std::vector<fs::path> files;
   std::error_code ec;
   if (fs::is_directory(file_or_dir, ec)) {
@@ -902,14 +906,16 @@ int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optio
     if (files.size() > 1) out << "== " << file.filename().string() << "\n";
     fs::path dir = data_dir ? *data_dir : FreshDataDir();
     fs::create_directories(dir, ec);
+    fs::path cloud = cloud_dir ? *cloud_dir : FreshDataDir();
     bool passed;
     {
-      Session session(host, dir, out);
+      Session session(host, dir, cloud, out);
       passed = session.Run(file);
       passed_checks += session.passed();
       failed_checks += session.failed();
     }
     if (!data_dir) fs::remove_all(dir, ec);
+    if (!cloud_dir) fs::remove_all(cloud, ec);
     all_passed = all_passed && passed;
   }
   if (files.size() > 1) out << "== all files\n" << passed_checks << " passed, " << failed_checks << " failed\n";

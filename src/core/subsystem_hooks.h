@@ -108,6 +108,12 @@ class GamesServiceHooks {
   virtual bool HasLeaderboards() const { return false; }
   /// Opens the list of leaderboards.
   virtual void ShowLeaderboards() {}
+  /// Opens the list of achievements.
+  virtual void ShowAchievements() {}
+  /// The connect button of the menu and of "Panel_ConnectServices": sign in, or sign out.
+  virtual void SwitchConnection() {}
+  /// The connect button shows whether the player is signed in (the menu, each time it opens).
+  virtual void RefreshConnectButton() {}
 };
 
 /// The guide's dialogues (`Dialogue` on "Canvas_DIALOGUE").

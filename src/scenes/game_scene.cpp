@@ -13,6 +13,7 @@
 #include "scenes/hud.h"
 #include "scenes/offer_panels.h"
 #include "scenes/progression_panels.h"
+#include "scenes/services_panels.h"
 #include "scenes/shop_scene.h"
 #include "ui/effects.h"
 
@@ -67,6 +68,8 @@ void BuildGameScene() {
   BuildProgressionPanels(canvas);
   // The money box and the video offer.
   BuildOfferPanels(canvas);
+  // The invitation to connect to the games service.
+  BuildConnectServicesPanel(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
 

@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "guide/guide_hooks.h"
 #include "services/ads_mediation.h"
+#include "services/services_script.h"
 #include "services/video_rewarded.h"
 #include "shop/shop_hooks.h"
 
@@ -35,6 +36,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   hooks.InstallUnlessSet(std::make_unique<ShopListsHooks>());
   hooks.InstallUnlessSet(std::make_unique<DialogueHooks>());
   hooks.InstallUnlessSet(std::make_unique<AdsMediationHooks>());
+  hooks.InstallUnlessSet(std::make_unique<GamesServicesHooks>());
   hooks.InstallUnlessSet(std::make_unique<GamePanels>());
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/number_text.h"
+#include "core/state/services_statics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
@@ -11,6 +13,8 @@
 #include "localisation/localization_manager.h"
 #include "services/ads_mediation.h"
 #include "services/platform/ad_overlays.h"
+#include "services/platform/games_overlays.h"
+#include "services/services_script.h"
 #include "ui/ui_builder.h"
 #include "ui/resize_aspect.h"
 
@@ -29,7 +33,7 @@ void SetStatus(const std::string& key) {
   if (status && texts) status->SetText(texts->GetLocalizedValue(key));
 }
 
-/// The loading routine: the text table, the consent answer, then the scene itself.
+/// The loading routine: the text table, the consent answer, the cloud copy, then the scene itself.
 engine::Routine LoadingSequence(std::string scene) {
   // 1. The text table (the manager is made with the loading scene).
   while (!LocalizationManager::instance() || !LocalizationManager::instance()->isReady) co_await engine::NextFrame();
@@ -45,6 +49,26 @@ engine::Routine LoadingSequence(std::string scene) {
   // 4.
   engine::Log("initializing the ad SDK");
   if (AdsMediation* ads = AdsMediation::instance()) ads->initialize();
+  // 5. The start-up read of the cloud saved game, checked once a second of real time: at most
+  // 13 s, and after 11 the status line says the game will not wait much longer.
+  ServicesScriptStatics& services = ServicesScriptStatics::Current();
+  if (services.services_allow) {
+    int waited = 0;
+    while (services.services_on && services.services_run == 0) {
+      co_await engine::WaitRealtime(1);
+      ++waited;
+      if (waited == 11) {
+        SetStatus("loading_notable");
+        services.services_is_running = false;  // saves go on without waiting for the read
+      }
+      if (waited >= 13) {
+        engine::Log("the cloud saved game was not read in 13 s: the game starts without it");
+        break;
+      }
+    }
+  }
+  // 6.
+  engine::Log("ServicesScript.services_run: " + FormatInt(services.services_run));
   // 7.
   SetStatus("loading_game");
   // 8. The new scene replaces this one (and this routine's object with it).
@@ -114,6 +138,10 @@ void BuildLoadingScene() {
   engine::GameObject* ads = engine::GameObject::Create("AdsMediation");
   ads->AddComponent<AdsMediation>();
   ads->AddComponent<AdOverlays>();
+  // The games service and its screens: started once the first scene is up, kept for the run.
+  engine::GameObject* games = engine::GameObject::Create("GoogleServices");
+  games->AddComponent<GoogleServicesScript>();
+  games->AddComponent<GamesOverlays>();
   engine::GameObject::Create("Loading")->AddComponent<Loading>();
 
   // The look: the grass and road of the game behind a title, a moto, the bar and a status line.
