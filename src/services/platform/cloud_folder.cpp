@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSavedGameSuffix = ".savedgame";
+constexpr std::string_view kSavedGameMagic = "trundlewick-saved-game 1";
 constexpr const char* kAccountFormat = "trundlewick-games-service 1";
 constexpr std::size_t kMaxIdLength = 100;
 constexpr std::uintmax_t kMaxAccountBytes = 1024 * 1024;
@@ -34,6 +38,7 @@ bool PlausibleId(const std::string& id) {
 
 struct FileRead {
   bool missing = false;
+  bool too_large = false;
   std::string bytes;
   std::string problem;  // "" when read (or missing)
 };
@@ -54,6 +59,7 @@ FileRead ReadWhole(const fs::path& path, std::uintmax_t limit) {
   } else if (!S_ISREG(info.st_mode)) {
     read.problem = name + " is not a file";
   } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+    read.too_large = true;
     read.problem = name + " holds " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(limit) +
                    " the service keeps";
   } else {
@@ -73,6 +79,33 @@ FileRead ReadWhole(const fs::path& path, std::uintmax_t limit) {
   }
   ::close(fd);
   return read;
+}
+
+/// 64-bit FNV-1a of `bytes`: enough to tell a damaged copy from the one that was written.
+std::uint64_t Fnv1a64(const std::string& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+std::string Hex16(std::uint64_t value) {
+  static const char* digits = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = digits[value & 0xf];
+  return out;
+}
+
+/// The next header line of `text` from `pos`, without its '\n'; `pos` moves past it. nullopt
+/// when no line ends within 200 bytes.
+std::optional<std::string_view> HeaderLine(std::string_view text, std::size_t& pos) {
+  const std::size_t end = text.find('\n', pos);
+  if (end == std::string_view::npos || end - pos > 200) return std::nullopt;
+  std::string_view line = text.substr(pos, end - pos);
+  pos = end + 1;
+  return line;
 }
 
 std::string SyncFolder(const fs::path& folder) {
@@ -127,6 +160,60 @@ bool CloudFolder::ValidName(const std::string& name) {
 
 fs::path CloudFolder::SavedGamePath(const std::string& name) const { return dir_ / (name + kSavedGameSuffix); }
 
+std::string CloudFolder::SavedGameText(const std::string& name, const std::string& bytes) {
+  return std::string(kSavedGameMagic) + "\nname " + name + "\nbytes " + std::to_string(bytes.size()) + "\nfnv1a64 " +
+         Hex16(Fnv1a64(bytes)) + "\n\n" + bytes;
+}
+
+std::string CloudFolder::SavedGameBytes(const std::string& name, const std::string& text, std::string& problem) {
+  std::size_t pos = 0;
+  const std::string_view whole = text;
+  if (HeaderLine(whole, pos) != kSavedGameMagic) {
+    problem = "it is not a saved game of the games service";
+    return {};
+  }
+  const std::string_view name_line = HeaderLine(whole, pos).value_or("");
+  if (name_line.substr(0, 5) != "name " || name_line.substr(5) != name) {
+    problem = name_line.substr(0, 5) == "name "
+                  ? "it is the saved game \"" + std::string(name_line.substr(5, 100)) + "\", not \"" + name + "\""
+                  : "its header has no name";
+    return {};
+  }
+  const std::string_view bytes_line = HeaderLine(whole, pos).value_or("");
+  std::uint64_t declared = 0;
+  const char* first = bytes_line.data() + std::min<std::size_t>(6, bytes_line.size());
+  const char* last = bytes_line.data() + bytes_line.size();
+  auto [end, error] = std::from_chars(first, last, declared);
+  if (bytes_line.substr(0, 6) != "bytes " || error != std::errc() || end != last) {
+    problem = "its header has no byte count";
+    return {};
+  }
+  const std::string_view hash_line = HeaderLine(whole, pos).value_or("");
+  if (hash_line.substr(0, 8) != "fnv1a64 " || hash_line.size() != 24) {
+    problem = "its header has no checksum";
+    return {};
+  }
+  if (HeaderLine(whole, pos) != std::string_view()) {
+    problem = "its header does not end";
+    return {};
+  }
+  std::string bytes = text.substr(pos);
+  if (bytes.size() < declared) {
+    problem = "it is cut short (" + std::to_string(bytes.size()) + " of " + std::to_string(declared) + " bytes)";
+    return {};
+  }
+  if (bytes.size() > declared) {
+    problem = "it is longer than its header says (" + std::to_string(bytes.size()) + " bytes, not " +
+              std::to_string(declared) + ")";
+    return {};
+  }
+  if (Hex16(Fnv1a64(bytes)) != hash_line.substr(8)) {
+    problem = "its bytes are not the ones that were saved (checksum)";
+    return {};
+  }
+  return bytes;
+}
+
 CloudFolder::SavedGameRead CloudFolder::ReadSavedGame(const std::string& name) const {
   SavedGameRead result;
   if (!ValidName(name)) {
@@ -134,15 +221,30 @@ CloudFolder::SavedGameRead CloudFolder::ReadSavedGame(const std::string& name) c
     result.problem = "no saved game may be called \"" + name + "\"";
     return result;
   }
-  FileRead read = ReadWhole(SavedGamePath(name), kMaxSavedGameBytes);
+  const fs::path path = SavedGamePath(name);
+  FileRead read = ReadWhole(path, kMaxSavedGameBytes + 256);
   if (read.missing) return result;
-  if (!read.problem.empty()) {
+  const bool too_large = read.too_large;
+  if (!read.problem.empty() && !too_large) {
     result.outcome = SavedGameRead::Outcome::kFailed;
     result.problem = std::move(read.problem);
     return result;
   }
-  result.outcome = SavedGameRead::Outcome::kRead;
-  result.bytes = std::move(read.bytes);
+  std::string problem = std::move(read.problem);
+  std::string bytes = too_large ? std::string() : SavedGameBytes(name, read.bytes, problem);
+  if (problem.empty()) {
+    result.outcome = SavedGameRead::Outcome::kRead;
+    result.bytes = std::move(bytes);
+    return result;
+  }
+  // Kept for whoever wants to look at it; the next commit writes a whole one in its place.
+  fs::path aside = path;
+  aside += ".damaged";
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  result.outcome = SavedGameRead::Outcome::kDamaged;
+  result.problem = path.filename().string() + ": " + problem +
+                   (ec ? "; it could not be set aside (" + ec.message() + ")" : "; set aside as " + aside.filename().string());
   return result;
 }
 
@@ -150,7 +252,7 @@ std::string CloudFolder::WriteSavedGame(const std::string& name, const std::stri
   if (!ValidName(name)) return "no saved game may be called \"" + name + "\"";
   if (bytes.size() > kMaxSavedGameBytes)
     return "a saved game of " + std::to_string(bytes.size()) + " bytes is more than the service keeps";
-  return WriteFileAtomically(SavedGamePath(name), bytes);
+  return WriteFileAtomically(SavedGamePath(name), SavedGameText(name, bytes));
 }
 
 std::string CloudFolder::RemoveSavedGame(const std::string& name) const {

@@ -1,13 +1,23 @@
 // The simulated games service's cloud: a plain folder (under the data folder, or one a player's
-// own sync tool shares between machines) holding the player's saved game as a file of its own
-// ("Trundlewick.savedgame", the game's bytes as they were committed) and the account's
-// achievements and best scores in "games_service.json" beside it.
+// own sync tool shares between machines) holding each saved game as a file of its own
+// ("Trundlewick.savedgame") and the account's achievements and best scores in
+// "games_service.json" beside it.
+//
+// A saved-game file is a short text header, then the game's bytes as they were committed:
+//
+//   trundlewick-saved-game 1
+//   name Trundlewick
+//   bytes 28828
+//   fnv1a64 9f0c3e5b2a7d4c11
+//   (an empty line, then the 28828 bytes)
 //
 // Everything in the folder is outside input: another machine, a sync tool or a person may have
-// written it. Reads never trust it (a saved game has a size limit, the account file is checked
-// entry by entry and a damaged one is set aside, not overwritten), and every write replaces its
-// file atomically (a new file beside it, flushed to disk, renamed over the old one), so a reader
-// on another machine sees the old file or the new one, never half of one.
+// written it. Reads never trust it: a saved game has a size limit, and one that is cut short,
+// changed, named for another game or not the service's at all is set aside (".damaged") rather
+// than handed on or overwritten; the account file is checked entry by entry and a damaged one is
+// set aside too. Every write replaces its file atomically (a new file beside it, flushed to disk,
+// renamed over the old one), so a reader on another machine sees the old file or the new one,
+// never half of one.
 #pragma once
 
 #include <cstdint>
@@ -49,13 +59,17 @@ class CloudFolder {
   std::filesystem::path SavedGamePath(const std::string& name) const;
 
   struct SavedGameRead {
-    enum class Outcome { kNone, kRead, kFailed };
+    enum class Outcome {
+      kNone,     // no saved game yet
+      kRead,     // `bytes`
+      kDamaged,  // the file is not this saved game whole: set aside, `problem` says why
+      kFailed,   // it cannot be read now (a read error): left as it is, `problem` says why
+    };
     Outcome outcome = Outcome::kNone;
-    std::string bytes;    // kRead
-    std::string problem;  // kFailed: why
+    std::string bytes;
+    std::string problem;
   };
-  /// The saved game `name`: none yet, its bytes, or why it cannot be read (too large, not a
-  /// file, a read error).
+  /// The saved game `name`, checked against its header.
   SavedGameRead ReadSavedGame(const std::string& name) const;
   /// Replaces the saved game `name` with `bytes` atomically; "" or what went wrong.
   std::string WriteSavedGame(const std::string& name, const std::string& bytes) const;
@@ -68,6 +82,11 @@ class CloudFolder {
   AccountRecord ReadAccount(std::vector<std::string>& problems) const;
   /// Replaces the account file atomically; "" or what went wrong.
   std::string WriteAccount(const AccountRecord& account) const;
+
+  /// A saved-game file's text for `bytes`, and the bytes such a text holds for `name` ("" with
+  /// `problem` set when it is not that saved game whole).
+  static std::string SavedGameText(const std::string& name, const std::string& bytes);
+  static std::string SavedGameBytes(const std::string& name, const std::string& text, std::string& problem);
 
   /// The account file's text for `account`, and the account a text holds (the checks of
   /// ReadAccount; false when the text is not an account file at all).

@@ -152,6 +152,10 @@ void SimulatedGamesService::ReadBinaryData(const SavedGameMetadata& game, ReadCa
       if (read.outcome == CloudFolder::SavedGameRead::Outcome::kFailed) {
         status = Status::InternalError;
         Log("the saved game cannot be read: " + read.problem);
+      } else if (read.outcome == CloudFolder::SavedGameRead::Outcome::kDamaged) {
+        // What cannot be the saved game whole is not handed on: the game reads an empty one
+        // and its next commit writes a whole copy again.
+        Log("the saved game is damaged: " + read.problem);
       } else {
         bytes = std::move(read.bytes);  // a saved game not written yet is empty
       }
