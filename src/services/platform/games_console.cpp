@@ -60,14 +60,15 @@ const GamesConsole& ConsoleRoles() {
     steps("achievement_smash_50_boss_insects", "achievement_title_smash_bosses", 50);
     steps("achievement_smash_250_boss_insects", "achievement_title_smash_bosses", 250);
 
+    // The leaderboards go by the names of the menu's statistics they count.
     c.leaderboards = {
-        {"leaderboard_levels", "", "leaderboard_title_levels"},
-        {"leaderboard_unlocked_motorcycles", "", "leaderboard_title_unlocked_motorcycles"},
-        {"leaderboard_mergers_made", "", "leaderboard_title_mergers_made"},
-        {"leaderboard_sprinted_motorcycles", "", "leaderboard_title_sprinted_motorcycles"},
-        {"leaderboard_smashed_insects", "", "leaderboard_title_smashed_insects"},
-        {"leaderboard_watched_videos", "", "leaderboard_title_watched_videos"},
-        {"leaderboard_total_screws_obtained", "", "leaderboard_title_total_screws_obtained"},
+        {"leaderboard_levels", "", "hud_level"},
+        {"leaderboard_unlocked_motorcycles", "", "stat_unlock_motos"},
+        {"leaderboard_mergers_made", "", "stat_merges"},
+        {"leaderboard_sprinted_motorcycles", "", "stat_sprints"},
+        {"leaderboard_smashed_insects", "", "stat_insects"},
+        {"leaderboard_watched_videos", "", "stat_videos"},
+        {"leaderboard_total_screws_obtained", "", "stat_screws"},
     };
     return c;
   }();
