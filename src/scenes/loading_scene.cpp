@@ -11,10 +11,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/core/log.h"
 #include "localisation/localization_manager.h"
+#include "localisation/right_to_left_fixer.h"
 #include "services/ads_mediation.h"
 #include "services/platform/ad_overlays.h"
 #include "services/platform/games_overlays.h"
 #include "services/services_script.h"
+#include "ui/panel_kit.h"
 #include "ui/ui_builder.h"
 #include "ui/resize_aspect.h"
 
@@ -28,9 +30,12 @@ class LoadingRoutine final : public engine::Component {
 };
 
 void SetStatus(const std::string& key) {
+  engine::Log("loading status: " + key);
   auto* status = engine::FindUi<engine::Text>("Text_Charging");
   const LocalizationManager* texts = LocalizationManager::instance();
-  if (status && texts) status->SetText(texts->GetLocalizedValue(key));
+  if (!status || !texts) return;
+  status->SetText(texts->GetLocalizedValue(key));
+  if (DeviceReadsRightToLeft()) FixRightToLeft(status);
 }
 
 /// The loading routine: the text table, the consent answer, the cloud copy, then the scene itself.
@@ -54,6 +59,7 @@ engine::Routine LoadingSequence(std::string scene) {
   ServicesScriptStatics& services = ServicesScriptStatics::Current();
   if (services.services_allow) {
     int waited = 0;
+    if (services.services_on && services.services_run == 0) engine::Log("waiting for the cloud saved game");
     while (services.services_on && services.services_run == 0) {
       co_await engine::WaitRealtime(1);
       ++waited;
@@ -62,10 +68,12 @@ engine::Routine LoadingSequence(std::string scene) {
         services.services_is_running = false;  // saves go on without waiting for the read
       }
       if (waited >= 13) {
-        engine::Log("the cloud saved game was not read in 13 s: the game starts without it");
+        if (services.services_on && services.services_run == 0)
+          engine::Log("the cloud saved game was not read in 13 s: the game starts without it");
         break;
       }
     }
+    if (waited > 0) engine::Log("waited " + FormatInt(waited) + " s for the cloud saved game");
   }
   // 6.
   engine::Log("ServicesScript.services_run: " + FormatInt(services.services_run));
@@ -167,7 +175,18 @@ void BuildLoadingScene() {
   fill->fillMethod = engine::FillMethod::Horizontal;
   fill->SetFillAmount(0);
   ui::Label("Text_ProgressBar", canvas, {centre, {0, -420}, {300, 70}}, "0%", 48);
-  ui::Label("Text_Charging", canvas, {centre, {0, -540}, {980, 80}}, "", 44);
+  // The status line in a dark pill under the bar, with a wheel that turns while the scene waits.
+  engine::Image* pill = ui::Picture("Image_Charging_Back", canvas, {centre, {0, -560}, {920, 132}}, "UI/hud_pill", true);
+  pill->preserveAspect = false;
+  pill->raycastTarget = false;
+  engine::Image* spinner = ui::Picture("Image_Charging_Spinner", pill->gameObject(), {{0, 0.5f}, {74, 0}, {80, 80}}, "Icons/wheel");
+  spinner->raycastTarget = false;
+  ui::Animate(spinner->gameObject(), ui::Shared(engine::AnimationClip::Rotate(-360, 1.2f), engine::WrapMode::Loop));
+  engine::Text* status = ui::Label("Text_Charging", pill->gameObject(), {centre, {44, 2}, {740, 116}}, "", 42);
+  status->wrap = true;
+  status->bestFit = true;
+  status->minSize = 26;
+  status->maxSize = 42;
 }
 
 }  // namespace game
