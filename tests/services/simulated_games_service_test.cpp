@@ -219,7 +219,10 @@ TEST(SimulatedGamesService, AFailedOrSlowReadEndsAsTheWorldSays) {
     WriteFile(s.SavedGameFile(), CloudFolder::SavedGameText("Trundlewick", "late"));
     std::string bytes = "(no answer)";
     s.service.ReadBinaryData(s.Open(), [&](Status, const std::string& b) { bytes = b; });
-    s.Run(11.9);
+    // What another game commits meanwhile is not what this open read.
+    SavedGameMetadata other = s.Open();
+    EXPECT_EQ(StatusName(s.Commit(other, "newer")), "Success");
+    s.Run(11.6);
     EXPECT_EQ(bytes, "(no answer)");
     EXPECT_EQ(s.service.pending(), 1u);
     s.Run(0.2);
@@ -267,11 +270,12 @@ TEST(SimulatedGamesService, ACloudFileThatIsNotTheSavedGameWholeIsSetAsideNotHan
     EXPECT_EQ(StatusName(s.Commit(game, saved)), "Success");
     EXPECT_EQ(ReadFile(s.SavedGameFile()), whole);
   }
-  // What cannot be read now (a folder in the file's place) is left alone: the read fails.
+  // What cannot be read now (a folder in the file's place) is left alone: it does not open.
   Service s;
   s.SignIn();
   fs::create_directories(s.SavedGameFile());
-  EXPECT_EQ(StatusName(s.Read(s.Open()).first), "InternalError");
+  s.Open(Status::InternalError);
+  EXPECT_TRUE(s.Logged("cannot be read"));
   EXPECT_TRUE(fs::is_directory(s.SavedGameFile()));
 }
 

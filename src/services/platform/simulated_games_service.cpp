@@ -113,21 +113,38 @@ void SimulatedGamesService::OpenWithAutomaticConflictResolution(const std::strin
                                                                 ConflictResolutionStrategy /*strategy*/,
                                                                 OpenCallback done) {
   // One cloud folder holds one copy of each saved game, so there is never a conflict to resolve.
+  // The opened saved game is the copy as it is now: a read later brings these bytes, whatever is
+  // committed in between.
   std::lock_guard lock(mutex_);
   Schedule(kAnswerDelay, [this, filename, done = std::move(done)] {
     Status status = Status::Success;
-    SavedGameMetadata game;
     {
       std::lock_guard inner(mutex_);
       if (!authenticated_) status = Status::AuthenticationError;
       else if (!configuration_.saved_games) status = Status::InternalError;
       else if (!CloudFolder::ValidName(filename)) status = Status::BadInputError;
-      if (status == Status::Success) {
-        game = {filename, true, ++open_serial_};
-        open_games_.insert(game.open_serial);
-      }
     }
     if (status == Status::InternalError) Log("saved games were not enabled in the client's configuration");
+    std::string bytes;
+    if (status == Status::Success) {
+      CloudFolder::SavedGameRead read = cloud_.ReadSavedGame(filename);
+      if (read.outcome == CloudFolder::SavedGameRead::Outcome::kFailed) {
+        status = Status::InternalError;
+        Log("the saved game cannot be read: " + read.problem);
+      } else if (read.outcome == CloudFolder::SavedGameRead::Outcome::kDamaged) {
+        // What cannot be the saved game whole is not handed on: the game opens an empty one and
+        // its next commit writes a whole copy again.
+        Log("the saved game is damaged: " + read.problem);
+      } else {
+        bytes = std::move(read.bytes);  // a saved game not written yet is empty
+      }
+    }
+    SavedGameMetadata game;
+    if (status == Status::Success) {
+      std::lock_guard inner(mutex_);
+      game = {filename, true, ++open_serial_};
+      open_games_[game.open_serial] = std::move(bytes);
+    }
     if (done) done(status, game);
   });
 }
@@ -138,27 +155,18 @@ void SimulatedGamesService::ReadBinaryData(const SavedGameMetadata& game, ReadCa
   const double delay = behaviour_.read == "delay" ? std::max(0.0, behaviour_.read_delay) : kTransferDelay;
   Schedule(delay, [this, game, fails, done = std::move(done)] {
     Status status = Status::Success;
+    std::string bytes;
     {
       std::lock_guard inner(mutex_);
+      auto open = open_games_.find(game.open_serial);
       if (!authenticated_) status = Status::AuthenticationError;
-      else if (!game.is_open || !open_games_.count(game.open_serial)) status = Status::BadInputError;
+      else if (!game.is_open || open == open_games_.end()) status = Status::BadInputError;
+      else bytes = open->second;
     }
-    std::string bytes;
     if (status == Status::Success && fails) {
       status = Status::TimeoutError;
+      bytes.clear();
       Log("the saved game could not be fetched");
-    } else if (status == Status::Success) {
-      CloudFolder::SavedGameRead read = cloud_.ReadSavedGame(game.filename);
-      if (read.outcome == CloudFolder::SavedGameRead::Outcome::kFailed) {
-        status = Status::InternalError;
-        Log("the saved game cannot be read: " + read.problem);
-      } else if (read.outcome == CloudFolder::SavedGameRead::Outcome::kDamaged) {
-        // What cannot be the saved game whole is not handed on: the game reads an empty one
-        // and its next commit writes a whole copy again.
-        Log("the saved game is damaged: " + read.problem);
-      } else {
-        bytes = std::move(read.bytes);  // a saved game not written yet is empty
-      }
     }
     if (done) done(status, bytes);
   });

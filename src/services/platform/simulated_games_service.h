@@ -18,7 +18,7 @@
 #include <functional>
 #include <mutex>
 #include <queue>
-#include <set>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,7 +125,7 @@ class SimulatedGamesService final : public GamesSdk {
   bool initialized_ = false, activated_ = false, authenticated_ = false;
   ClientConfiguration configuration_;
   std::uint64_t open_serial_ = 0;
-  std::set<std::uint64_t> open_games_;
+  std::map<std::uint64_t, std::string> open_games_;  // open saved games: their bytes as opened
   Presentation shown_;
   std::mutex account_mutex_;  // one change of the account file at a time (service thread)
 };
