@@ -35,7 +35,7 @@ const Vec2 kCentre{0.5f, 0.5f};
 const Color kInk = Color::Hex(0x1f2d4a);
 const Color kSoftInk = Color::Hex(0x5b6784);
 const Color kGold = Color::Hex(0xffc93c);
-const Color kLocked = Color{0.78f, 0.8f, 0.86f, 1};
+const Color kLocked = Color{0.62f, 0.66f, 0.76f, 1};  // a badge not earned yet, greyed
 constexpr float kRowHeight = 168;
 
 std::string Localized(const std::string& key) {
@@ -244,7 +244,8 @@ void GamesOverlays::FillAchievements() {
     Write(Child(row, "Text_Title"), FillPlaceholders(Localized(a.title_key), {FormatInt(a.number)}));
     if (a.incremental()) {
       const int steps = std::min(state.steps, a.total_steps);
-      Write(Child(row, "Text_Progress"), FormatInt(steps) + " / " + FormatInt(a.total_steps));
+      // Numbers only: they read left to right in every language.
+      if (Text* progress = Child(row, "Text_Progress")) progress->SetText(FormatInt(steps) + " / " + FormatInt(a.total_steps));
       if (GameObject* bar = row->FindChild("Image_Bar"))
         if (Image* fill = ChildImage(bar, "Image_Bar_Fill"))
           fill->SetFillAmount(static_cast<float>(steps) / static_cast<float>(a.total_steps));
