@@ -50,7 +50,7 @@ Usage: trundlewick [options]
   --ads-consent needed|not-needed|fail
                          the consent service's answer (default not-needed; "needed" shows the
                          consent form, which the player answers in a window)
-  --cloud-dir DIR         the games service's cloud folder, where the cloud copy of the saved
+  --cloud-dir DIR        the games service's cloud folder, where the cloud copy of the saved
                          game, the achievements and the best scores are kept (default: "cloud" in
                          the data folder). Point two machines' games at one folder that a sync
                          tool shares, and each start picks up the other's newer progress

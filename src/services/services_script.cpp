@@ -51,8 +51,13 @@ std::string AsciiBytes(const std::string& text) {
   return bytes;
 }
 
-/// Queues `work` on the main thread (the service calls back on its own).
-void OnMainThread(std::function<void()> work) { engine::Runtime::Current().dispatcher().Enqueue(std::move(work)); }
+/// What queues work on this process's main thread, made on the main thread for a callback that
+/// the service calls on its own (where there is no "current process" to ask).
+using MainThreadPost = std::function<void(std::function<void()>)>;
+MainThreadPost MainThread() {
+  engine::MainThreadDispatcher* dispatcher = &engine::Runtime::Current().dispatcher();
+  return [dispatcher](std::function<void()> work) { dispatcher->Enqueue(std::move(work)); };
+}
 
 std::function<void(std::string)> ThreadSafeLog() {
   engine::Logger* log = &engine::Runtime::Current().log();
@@ -153,13 +158,13 @@ void SaveGameOpened(SavedGameRequestStatus status, const games::SavedGameMetadat
     return;
   }
   if (!saving) {
-    platform->ReadBinaryData(game, [](SavedGameRequestStatus s, const std::string& data) {
-      OnMainThread([s, data] { SaveRead(s, data); });
+    platform->ReadBinaryData(game, [post = MainThread()](SavedGameRequestStatus s, const std::string& data) {
+      post([s, data] { SaveRead(s, data); });
     });
   } else {
     platform->CommitUpdate(game, games::SavedGameMetadataUpdate{}, bytes,
-                           [](SavedGameRequestStatus s, const games::SavedGameMetadata&) {
-                             OnMainThread([s] { SaveUpdate(s); });
+                           [post = MainThread()](SavedGameRequestStatus s, const games::SavedGameMetadata&) {
+                             post([s] { SaveUpdate(s); });
                            });
   }
 }
@@ -295,7 +300,7 @@ void GoogleServicesScript::SignIn() {
   engine::Log("singIn()");
   SimulatedGamesService* platform = Statics().platform.get();
   if (!platform) return;
-  platform->Authenticate([](bool success) { OnMainThread([success] { SignInResult(success); }); });
+  platform->Authenticate([post = MainThread()](bool success) { post([success] { SignInResult(success); }); });
 }
 
 void GoogleServicesScript::OpenSave(bool saving) {
@@ -313,8 +318,9 @@ void GoogleServicesScript::OpenSave(bool saving) {
   std::string bytes = saving ? AsciiBytes(AppStatics().playerpref_data) : std::string();
   Statics().platform->OpenWithAutomaticConflictResolution(
       kCloudSavedGameName, games::DataSource::ReadCacheOrNetwork, games::ConflictResolutionStrategy::UseMostRecentlySaved,
-      [saving, bytes = std::move(bytes)](SavedGameRequestStatus status, const games::SavedGameMetadata& game) {
-        OnMainThread([status, game, saving, bytes] { SaveGameOpened(status, game, saving, bytes); });
+      [post = MainThread(), saving, bytes = std::move(bytes)](SavedGameRequestStatus status,
+                                                              const games::SavedGameMetadata& game) {
+        post([status, game, saving, bytes] { SaveGameOpened(status, game, saving, bytes); });
       });
   if (Statics().quitting) FinishCloudTransfer();
 }
