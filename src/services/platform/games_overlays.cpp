@@ -194,7 +194,7 @@ void GamesOverlays::Awake() {
 void GamesOverlays::LateUpdate() {
   if (!achievements_) return;
   SimulatedGamesService* service = GoogleServicesScript::platform();
-  const Screen screen = service ? service->presentation().screen : Screen::kNone;
+  const Screen screen = service ? service->screen() : Screen::kNone;
   if (static_cast<int>(screen) != shown_) {
     shown_ = static_cast<int>(screen);
     if (screen == Screen::kAchievements) FillAchievements();

@@ -60,6 +60,9 @@ void SimulatedGamesService::Worker() {
       e.run();
       lock.lock();
     }
+    lock.unlock();
+    FlushAccount();  // one write for every answer of this pump that changed the account
+    lock.lock();
     pumping_ = false;
     done_.notify_all();
   }
@@ -198,18 +201,30 @@ void SimulatedGamesService::CommitUpdate(const SavedGameMetadata& game, const Sa
 
 // ---- achievements and leaderboards -------------------------------------------------------------------
 
-bool SimulatedGamesService::ChangeAccount(const std::function<bool(AccountRecord&)>& change) {
-  // Read again each time: another game sharing the cloud folder may have changed the account.
-  std::lock_guard lock(account_mutex_);
+AccountRecord SimulatedGamesService::CurrentAccount() {
+  if (batch_account_) return *batch_account_;
   std::vector<std::string> problems;
   AccountRecord account = cloud_.ReadAccount(problems);
   for (const std::string& p : problems) Log(p);
-  const AccountRecord before = account;
-  if (!change(account)) return false;
-  if (account == before) return true;
+  return account;
+}
+
+bool SimulatedGamesService::ChangeAccount(const std::function<bool(AccountRecord&)>& change) {
+  if (!batch_account_) {
+    // Read again at each pump: another game sharing the cloud folder may have changed it.
+    batch_account_ = CurrentAccount();
+    batch_before_ = *batch_account_;
+  }
+  return change(*batch_account_);
+}
+
+void SimulatedGamesService::FlushAccount() {
+  if (!batch_account_) return;
+  AccountRecord account = std::move(*batch_account_);
+  batch_account_.reset();
+  if (account == batch_before_) return;
   const std::string error = cloud_.WriteAccount(account);
   if (!error.empty()) Log("the account was not written: " + error);
-  return error.empty();
 }
 
 void SimulatedGamesService::ReportProgress(const std::string& achievement_id, double progress, ResultCallback done) {
@@ -277,13 +292,7 @@ void SimulatedGamesService::Show(Presentation::Screen screen) {
   std::lock_guard lock(mutex_);
   if (!authenticated_) return;
   Schedule(kAnswerDelay, [this, screen] {
-    std::vector<std::string> problems;
-    AccountRecord account;
-    {
-      std::lock_guard account_lock(account_mutex_);
-      account = cloud_.ReadAccount(problems);
-    }
-    for (const std::string& p : problems) Log(p);
+    AccountRecord account = CurrentAccount();
     std::lock_guard inner(mutex_);
     if (!authenticated_) return;
     shown_.screen = screen;
@@ -299,6 +308,11 @@ void SimulatedGamesService::ShowLeaderboardUI() { Show(Presentation::Screen::kLe
 SimulatedGamesService::Presentation SimulatedGamesService::presentation() const {
   std::lock_guard lock(mutex_);
   return shown_;
+}
+
+SimulatedGamesService::Presentation::Screen SimulatedGamesService::screen() const {
+  std::lock_guard lock(mutex_);
+  return shown_.screen;
 }
 
 void SimulatedGamesService::PlayerClosesScreen() {

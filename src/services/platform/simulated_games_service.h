@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <queue>
 #include <map>
 #include <string>
@@ -62,6 +63,8 @@ class SimulatedGamesService final : public GamesSdk {
     AccountRecord account;  // as the screen was opened
   };
   Presentation presentation() const;
+  /// Only which screen is shown (no copy of the account).
+  Presentation::Screen screen() const;
   /// The player closes the service's screen.
   void PlayerClosesScreen();
 
@@ -102,9 +105,14 @@ class SimulatedGamesService final : public GamesSdk {
   void Schedule(double delay, std::function<void()> run);
   void Worker();
   void Log(const std::string& line) const;
-  /// Service thread: reads the account, lets `change` alter it and writes it back when it did.
-  /// False when `change` refused or the account could not be written.
+  /// Service thread: lets `change` alter the account. The account is read from its file at the
+  /// first change of a pump (another game sharing the folder may have changed it) and written
+  /// once at the pump's end (FlushAccount), however many answers changed it. False when `change`
+  /// refused.
   bool ChangeAccount(const std::function<bool(AccountRecord&)>& change);
+  /// Service thread: the account as the next write will leave it.
+  AccountRecord CurrentAccount();
+  void FlushAccount();
   void Show(Presentation::Screen screen);
 
   const SimulatedGamesBehaviour behaviour_;
@@ -127,7 +135,9 @@ class SimulatedGamesService final : public GamesSdk {
   std::uint64_t open_serial_ = 0;
   std::map<std::uint64_t, std::string> open_games_;  // open saved games: their bytes as opened
   Presentation shown_;
-  std::mutex account_mutex_;  // one change of the account file at a time (service thread)
+  // The account being changed in this pump (service thread only).
+  std::optional<AccountRecord> batch_account_;
+  AccountRecord batch_before_;
 };
 
 }  // namespace game::games
