@@ -56,6 +56,17 @@ Usage: trundlewick [options]
   --ads-consent needed|not-needed|fail
                          the consent service's answer (default not-needed; "needed" shows the
                          consent form, which the player answers in a window)
+  --cloud-dir DIR        the games service's cloud folder, where the cloud copy of the saved
+                         game, the achievements and the best scores are kept (default: "cloud" in
+                         the data folder). Point two machines' games at one folder that a sync
+                         tool shares, and each start picks up the other's newer progress
+  --services-signin ok|fail
+                         whether signing in to the games service works (default: ok in a
+                         window, fail otherwise)
+  --services-read ok|fail
+                         how the start's read of the cloud copy ends (default ok)
+  --services-read-delay SECONDS
+                         how long that read takes (it is awaited for at most 13 s)
   --fullscreen           window run: start in full screen (F11 or Alt+Enter switch at any time)
   --verbose              also print the game's log lines on standard error (they always go to
                          game.log in the data folder)
@@ -195,6 +206,34 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       o.ads_consent = v;
+    } else if (a == "--cloud-dir") {
+      if (!value(o.cloud_dir)) return std::nullopt;
+      if (o.cloud_dir.empty()) {
+        error = "--cloud-dir needs a folder";
+        return std::nullopt;
+      }
+    } else if (a == "--services-signin") {
+      if (!value(v)) return std::nullopt;
+      if (v != "ok" && v != "fail") {
+        error = "--services-signin needs ok or fail, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.services_signin = v == "ok";
+    } else if (a == "--services-read") {
+      if (!value(v)) return std::nullopt;
+      if (v != "ok" && v != "fail") {
+        error = "--services-read needs ok or fail, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.services_read = v;
+    } else if (a == "--services-read-delay") {
+      double seconds = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, seconds) || !(seconds >= 0) || seconds > 3600) {
+        error = "--services-read-delay needs a number of seconds (up to 3600), not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.services_read_delay = seconds;
     } else if (a == "--first-frame") {
       o.first_frame = true;
     } else if (a == "--frame-times") {

@@ -37,6 +37,12 @@ struct Options {
   // one back from it; the run then ends.
   std::string export_save;
   std::string import_save;
+  // The simulated games service (unset: in a window the player signs in; other runs as a
+  // scenario's world is by default).
+  std::string cloud_dir;                    // its cloud folder (default: "cloud" in the data folder)
+  std::optional<bool> services_signin;
+  std::optional<std::string> services_read; // ok | fail
+  std::optional<double> services_read_delay;  // seconds a cloud read takes
 };
 
 /// The longest runs the command line asks for: --frames up to a day of frames at 60 a second,

@@ -4,10 +4,12 @@
 # the guide's dialogues, panel and hint, the advertising banner, a rewarded video and the consent
 # form, the turbo panel, a turbo under way and the offline earnings panel, the prize wheel at rest
 # and turning, the missions and the daily rewards, the settings menu with its help list, the rating
-# invitation, the confirmation of an import of the player's progress, and the sample texts of every
-# language (all 540 × 960, software renderer), the full board on a 19.5:9 phone (540 × 1170) and the
-# shop on a 3:4 tablet (768 × 1024), the game's icon (256 px), and the full board in a full-screen
-# window on a 16:9 desktop (1920 × 1080, on a private Xvfb; skipped, saying so, without one).
+# invitation, the confirmation of an import of the player's progress, the loading scene (loading the
+# game, and waiting long for the cloud copy), the games service's leaderboards and achievements
+# screens and its invitation to connect, and the sample texts of every language (all 540 × 960,
+# software renderer), the full board on a 19.5:9 phone (540 × 1170) and the shop on a 3:4 tablet
+# (768 × 1024), the game's icon (256 px), and the full board in a full-screen window on a 16:9
+# desktop (1920 × 1080, on a private Xvfb; skipped, saying so, without one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TW_BUILD_DIR:-build/debug}
@@ -20,9 +22,21 @@ for scene in new_player full_board new_moto_panel level_up_panel shop_motos shop
              tall_phone tablet_shop guide_store_dialogue guide_run_dialogue guide_merge_dialogue guide_garbage_panel \
              guide_merge_hint ad_banner ad_rewarded_video turbo_panel turbo_running offline_earnings \
              roulette_panel roulette_spinning missions_panel daily_rewards \
-             menu_panel menu_help rate_panel progress_import; do
+             menu_panel menu_help rate_panel progress_import connect_services; do
   (cd "$work" && "$OLDPWD/$build/app/trundlewick" --headless --scenario "$OLDPWD/tests/screenshots/$scene.scn" >/dev/null)
   cp "$work/$scene.png" "$out/$scene.png"
+done
+# The games service's screens for a player whose account has a history.
+mkdir -p "$work/cloud"
+cp tests/screenshots/games_service_account.json "$work/cloud/games_service.json"
+(cd "$work" && "$OLDPWD/$build/app/trundlewick" --headless --scenario "$OLDPWD/tests/screenshots/games_leaderboards.scn" \
+  --cloud-dir "$work/cloud" >/dev/null)
+cp "$work/games_leaderboards.png" "$work/games_achievements.png" "$out/"
+# The loading scene of a signed-in player whose cloud copy does not come: still waiting after
+# 11 s, then loading the game scene after 13 s (frames counted from the start, 60 a second).
+for shot in loading_slow_cloud:720 loading_scene:785; do
+  "$build/app/trundlewick" --headless --screen 540x960 --services-signin ok --services-read-delay 20 \
+    --frames "${shot#*:}" --screenshot "$out/${shot%%:*}.png" >/dev/null
 done
 "$build/tools/sample_texts" "$out/languages.png" 540x960 >/dev/null
 cp "$build/icons/trundlewick-256.png" "$out/icon.png"

@@ -163,7 +163,10 @@ struct Choice {
 /// One scenario file being run.
 class Session {
  public:
-  Session(const Host& host, fs::path data_dir, std::ostream& out) : host_(host), data_dir_(std::move(data_dir)), out_(out) {}
+  Session(const Host& host, fs::path data_dir, fs::path cloud_dir, std::ostream& out)
+      : host_(host), data_dir_(std::move(data_dir)), out_(out) {
+    world_.cloud_dir = std::move(cloud_dir);
+  }
   ~Session() { EndProcess(false); }
 
   /// Runs the file; returns false when a check or command failed.
@@ -438,6 +441,7 @@ class Session {
     if (w[1] == "signin" && (w[2] == "ok" || w[2] == "fail")) {
       world_.services_signin = w[2] == "ok";
     } else if (w[1] == "cloud") {
+      world_.services_cloud_set = true;
       if (w[2] == "none")
         world_.services_cloud.reset();
       else
@@ -959,12 +963,13 @@ fs::path FreshDataDir() {
 }  // namespace
 
 struct Driver::Impl {
-  Impl(const Host& host, fs::path dir, std::ostream& out) : session(host, std::move(dir), out) {}
+  Impl(const Host& host, fs::path dir, fs::path cloud, std::ostream& out)
+      : session(host, std::move(dir), std::move(cloud), out) {}
   Session session;
 };
 
-Driver::Driver(const Host& host, const fs::path& data_dir, std::ostream& out)
-    : impl_(std::make_unique<Impl>(host, data_dir, out)) {}
+Driver::Driver(const Host& host, const fs::path& data_dir, const fs::path& cloud_dir, std::ostream& out)
+    : impl_(std::make_unique<Impl>(host, data_dir, cloud_dir, out)) {}
 Driver::~Driver() = default;
 
 bool Driver::Do(const std::string& line) { return impl_->session.RunLine(line); }
@@ -972,7 +977,7 @@ bool Driver::Do(const std::string& line) { return impl_->session.RunLine(line); 
 engine::Runtime* Driver::process() { return impl_->session.process(); }
 
 int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optional<fs::path>& data_dir,
-                 std::ostream& out) {
+                 std::ostream& out, const std::optional<fs::path>& cloud_dir) {
   std::vector<fs::path> files;
   std::error_code ec;
   if (fs::is_directory(file_or_dir, ec)) {
@@ -1001,14 +1006,16 @@ int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optio
       continue;
     }
     fs::create_directories(dir, ec);
+    fs::path cloud = cloud_dir ? *cloud_dir : FreshDataDir();
     bool passed;
     {
-      Session session(host, dir, out);
+      Session session(host, dir, cloud, out);
       passed = session.Run(file);
       passed_checks += session.passed();
       failed_checks += session.failed();
     }
     if (!data_dir) fs::remove_all(dir, ec);
+    if (!cloud_dir) fs::remove_all(cloud, ec);
     all_passed = all_passed && passed;
   }
   if (files.size() > 1) out << "== all files\n" << passed_checks << " passed, " << failed_checks << " failed\n";

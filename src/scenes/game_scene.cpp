@@ -15,6 +15,7 @@
 #include "scenes/offer_panels.h"
 #include "scenes/progression_panels.h"
 #include "scenes/reward_panels.h"
+#include "scenes/services_panels.h"
 #include "scenes/shop_scene.h"
 #include "scenes/turbo_panels.h"
 #include "ui/ui_builder.h"
@@ -95,6 +96,8 @@ void BuildGameScene() {
   BuildRewardPanels(canvas);
   // The settings menu, the player's copy of their progress, the rating invitation, the reminders.
   BuildMenuScene(canvas);
+  // The invitation to connect to the games service.
+  BuildConnectServicesPanel(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
 

@@ -10,6 +10,7 @@
 #include "events/rewards/reward_alerts.h"
 #include "guide/guide_hooks.h"
 #include "services/ads_mediation.h"
+#include "services/services_script.h"
 #include "services/video_rewarded.h"
 #include "shop/shop_hooks.h"
 
@@ -41,6 +42,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   hooks.InstallUnlessSet(std::make_unique<ShopListsHooks>());
   hooks.InstallUnlessSet(std::make_unique<DialogueHooks>());
   hooks.InstallUnlessSet(std::make_unique<AdsMediationHooks>());
+  hooks.InstallUnlessSet(std::make_unique<GamesServicesHooks>());
   hooks.InstallUnlessSet(std::make_unique<GamePanels>());
   hooks.InstallUnlessSet(std::make_unique<TurboButtonHooks>());
   hooks.InstallUnlessSet(std::make_unique<RewardAlerts>());  // the reward buttons' badges and glows

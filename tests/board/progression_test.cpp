@@ -233,8 +233,8 @@ TEST(NewMotoPanel, OpeningHidesTheDialoguesPointsAtCloseOnlyAfterTheFirstDiscove
       ASSERT_NE(effect, nullptr);
       EXPECT_EQ(effect->GetComponentInChildren<engine::AudioSource>()->mute(), c.sounds == 0);
     }
-    // No games service in this build: no leaderboard button.
-    EXPECT_FALSE(script->button_leaderboard->activeSelf());
+    // The games service has leaderboards: the button to them shows.
+    EXPECT_TRUE(script->button_leaderboard->activeSelf());
   }
 }
 

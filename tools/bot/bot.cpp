@@ -411,12 +411,14 @@ int Main(int argc, char** argv) {
     dir = pattern;
     own_dir = true;
   }
-  fs::create_directories(dir);
+  const fs::path data = dir / "data", cloud = dir / "cloud";
+  fs::create_directories(data);
+  fs::create_directories(cloud);
 
   std::ofstream quiet("/dev/null");
   std::ostream& runner_out = o.verbose ? std::cout : quiet;
   const scenario::Host host = app::GameHost();  // the driver keeps a reference to it
-  scenario::Driver d(host, dir, runner_out);
+  scenario::Driver d(host, data, cloud, runner_out);
   std::ofstream csv;
   if (!o.csv.empty()) {
     csv.open(o.csv);
