@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "scenes/counters_scene.h"
 #include "scenes/board_scene.h"
+#include "scenes/event_scene.h"
 #include "scenes/guide_panels.h"
 #include "scenes/hud.h"
 #include "scenes/offer_panels.h"
@@ -69,6 +70,7 @@ void BuildGameScene() {
   BuildOfferPanels(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
+  BuildEventScene();  // the insects' path, the weather places on the road, the events' banner
 
   // The guide's dialogues and panels, over what they teach.
   BuildGuidePanels();

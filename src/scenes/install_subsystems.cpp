@@ -5,6 +5,7 @@
 #include "board/board_hooks.h"
 #include "core/subsystem_hooks.h"
 #include "engine/core/runtime.h"
+#include "events/timed_events.h"
 #include "guide/guide_hooks.h"
 #include "services/ads_mediation.h"
 #include "services/video_rewarded.h"
@@ -27,6 +28,13 @@ class GamePanels final : public PanelHooks {
   }
 };
 
+/// The timed events of the main screen, each answered by the folder that owns it.
+class GameEvents final : public EventHooks {
+ public:
+  void StartInsects(GameState& game, const std::string& insect_name) override { game::StartInsects(game, insect_name); }
+  void StartMeteorology(GameState& game) override { game::StartMeteorology(game); }
+};
+
 }  // namespace
 
 void InstallSubsystems(engine::Runtime& runtime) {
@@ -36,6 +44,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   hooks.InstallUnlessSet(std::make_unique<DialogueHooks>());
   hooks.InstallUnlessSet(std::make_unique<AdsMediationHooks>());
   hooks.InstallUnlessSet(std::make_unique<GamePanels>());
+  hooks.InstallUnlessSet(std::make_unique<GameEvents>());
 }
 
 }  // namespace game

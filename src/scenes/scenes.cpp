@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/sprite_manifest.h"
 #include "scenes/effect_templates.h"
+#include "scenes/event_scene.h"
 #include "scenes/board_templates.h"
 #include "scenes/game_scene.h"
 #include "scenes/install_subsystems.h"
@@ -42,6 +43,7 @@ void RegisterScenes(engine::Runtime& runtime) {
   if (!scenes.IsRegistered("GameScene")) scenes.Register("GameScene", BuildGameScene);
   RegisterBoardTemplates(runtime);  // loads motos.json: a damaged file stops the start here
   RegisterEffectTemplates(runtime.resources());
+  RegisterEventTemplates(runtime.resources());
   RegisterShopTemplates(runtime);  // loads rewards.json: a damaged file stops the start here
   InstallSubsystems(runtime);
 }
