@@ -109,6 +109,8 @@ engine::Routine TimedEvents::CreateMeteorology() {
       continue;
     }
     co_await engine::WaitRealtime(1);
+    // A pause that began during the second holds the item back too.
+    while (engine::GameTime().timeScale == 0) co_await engine::NextFrame();
     game = RunningGame();
     if (!game || !zones) co_return;
     engine::GameObject* item = show(p);

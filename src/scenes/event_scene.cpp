@@ -66,7 +66,7 @@ constexpr InsectKind kInsects[] = {
 /// The path points 0..6: the first beyond the right edge of the screen, the last where the
 /// insects turn. They zigzag leftwards over the upper board and come back the same way.
 constexpr Vec3 kInsectPath[7] = {
-    {2.1f, 0.9f, 0}, {1.05f, 1.45f, 0}, {0.35f, 0.55f, 0}, {-0.35f, 1.25f, 0},
+    {2.2f, 0.9f, 0}, {1.05f, 1.45f, 0}, {0.35f, 0.55f, 0}, {-0.35f, 1.25f, 0},
     {-0.8f, 0.2f, 0}, {-1.15f, 0.95f, 0}, {-1.35f, -0.15f, 0},
 };
 
@@ -177,12 +177,14 @@ void BuildTurboPickup(GameObject& root) {
 // ---- weather items ------------------------------------------------------------------------------
 
 /// Where the 20 places lie along the road, as fractions of the lap from the finishing line
-/// (anticlockwise): eight up the right straight, one on each end of the top bend, seven down the
-/// left straight, one on each end of the bottom bend. The middle of the top straight lies under
-/// the progress bar and the bottom straight under the main screen's buttons.
+/// (anticlockwise): eight up the right straight below the missions flag, two on the top right
+/// bend, one on the top left bend between the counters and the calendar, seven down the left
+/// straight below the prize wheel's button, and one at each end of the bottom straight beside the
+/// turbo and shop buttons. The top straight lies under the progress bar, the bottom one under the
+/// main screen's buttons.
 constexpr std::array<float, kWeatherPlaces> kWeatherLap = {
-    0.865f, 0.895f, 0.925f, 0.955f, 0.985f, 0.015f, 0.045f, 0.075f, 0.145f, 0.175f,
-    0.315f, 0.415f, 0.445f, 0.475f, 0.505f, 0.535f, 0.565f, 0.595f, 0.665f, 0.81f,
+    0.855f, 0.885f, 0.915f, 0.945f, 0.975f, 0.005f, 0.035f, 0.065f, 0.145f, 0.175f,
+    0.33f,  0.43f,  0.46f,  0.49f,  0.52f,  0.55f,  0.58f,  0.61f,  0.64f,  0.83f,
 };
 
 constexpr float kItemScale = 0.7f;
