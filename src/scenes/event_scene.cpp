@@ -41,9 +41,9 @@ using engine::Vec3;
 namespace {
 
 /// Drawing order: the weather items lie on the road over the motos, the insects and the pickup
-/// fly over everything on the board (the falling rain and snow included).
+/// fly over everything on the board (the falling rain and snow and the lap popups included).
 namespace event_order {
-inline constexpr int kItem = 32, kInsect = 55, kPickup = 58;
+inline constexpr int kItem = 32, kInsect = 62, kPickup = 66;
 }  // namespace event_order
 
 // ---- insects ------------------------------------------------------------------------------------
@@ -158,8 +158,8 @@ void BuildTurboPickup(GameObject& root) {
   GameObject* glow = GameObject::Create("Glow", hint);
   auto* halo = glow->AddComponent<engine::SpriteRenderer>();
   halo->sprite = "Particles/glow_dot";
-  halo->size = {1.1f, 1.1f};
-  halo->color = Color::Hex(0x6fd3ff, 0.85f);
+  halo->size = {0.95f, 0.95f};
+  halo->color = Color::Hex(0x6fd3ff, 0.7f);
   halo->material = engine::Material::WithShader("Particles/Additive glow");
   halo->sortingOrder = event_order::kPickup - 1;
   GameObject* hand = GameObject::Create("Hand", hint);
