@@ -90,6 +90,7 @@ void MovementInsects::BecomeBoss(const std::string& insect_name) {
   speed *= kBossSpeedFactor;
   if (engine::SpriteRenderer* body = Body()) body->SetMaterial(GlowMaterialOf(insect_name));
   if (auto* wings = gameObject()->GetComponent<engine::Animation>()) wings->Play("fly_glow");
+  if (auto* buzz = gameObject()->GetComponent<engine::AudioSource>()) buzz->set_volume(0.8f);  // alone, and big
 }
 
 engine::Vec3 MovementInsects::PathPoint(int index) const {
