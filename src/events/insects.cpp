@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/inventory.h"
 #include "core/reports.h"
 #include "core/sound_switch.h"
 #include "core/state/app_statics.h"

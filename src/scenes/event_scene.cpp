@@ -24,7 +24,6 @@
 #include "events/timed_events.h"
 #include "events/turbo_pickup.h"
 #include "localisation/localized_text.h"
-#include "scenes/board_templates.h"
 #include "ui/panel_kit.h"
 #include "ui/ui_builder.h"
 
