@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board_game.h"
+#include "event_game.h"
 #include "engine/platform/rng.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -31,13 +31,8 @@ const std::string kTrained =
     "GuideInsects2:1|GuideGarbage:1|GuideMenu:1|UnlockMotos:5";
 
 /// A trained player's game in which the event timer stays quiet, so a test starts its own waves.
-struct InsectGame {
-  explicit InsectGame(const std::string& others = kTrained) : game({{"others", PastIntroduction(others)}}) {
-    if (!game.ready()) return;
-    game.game()->timers.next_insect = 1 << 30;
-    game.Frames(1);
-  }
-  GameState& state() { return *game.game(); }
+struct InsectGame : testing::QuietEventsGame {
+  explicit InsectGame(const std::string& others = kTrained) : QuietEventsGame({{"others", PastIntroduction(others)}}) {}
   /// A wave of `kind`, armed and started as the event timer does.
   void StartWave(const std::string& kind) {
     state().timers.insect_reward = true;
@@ -51,15 +46,6 @@ struct InsectGame {
       if (!Insects(kind).empty()) return kind;
     return "";
   }
-  /// Frames until `done` or `seconds` have passed; false when it timed out.
-  template <class Done>
-  bool Until(Done done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      if (done()) return true;
-      game.Frames(1);
-    }
-    return done();
-  }
   /// Taps the first insect of `kind` that is out over the board (on its way, not beyond the
   /// screen's edge).
   bool TapOne(const std::string& kind) {
@@ -70,9 +56,6 @@ struct InsectGame {
       }
     return false;
   }
-  double now() { return game.runtime().time().time; }
-
-  BoardGame game;
 };
 
 MovementInsects* Flight(GameObject* insect) { return insect ? insect->GetComponent<MovementInsects>() : nullptr; }
@@ -95,17 +78,10 @@ TEST(InsectRoll, BeforeTheWeatherIsTaughtSevenWavesInTenAreMosquitoesAndNoneIsWe
 }
 
 TEST(InsectPath, SevenPointsFromBeyondTheRightEdgeOverTheBoardWhereNoControlCoversAnInsect) {
-  const std::string every_control = kTrained + "|GuideWheels:1|GuideScrews:1|GuideMission:1|GuideRoulette:1|UnlockMotos:15";
-  for (const char* screen : {"1080x1920", "1080x2340", "1536x2048"}) {
+  for (const char* screen : testing::kScreens) {
     SCOPED_TRACE(screen);
-    testing::TempDir dir;
-    testing::WriteRecords(dir.path(), {{"others", PastIntroduction(every_control)}});
-    testing::GameProcess process(dir.path());
-    const std::string size = screen;
-    process.runtime().device().screen_width = std::stoi(size.substr(0, size.find('x')));
-    process.runtime().device().screen_height = std::stoi(size.substr(size.find('x') + 1));
-    ASSERT_TRUE(process.Boot());
-    process.RunFrames(2);
+    testing::MainScreenOn main_screen(screen, PastIntroduction(kTrained + "|" + testing::kEveryOtherControl));
+    ASSERT_TRUE(main_screen.booted);
     GameObject* path = GameObject::Find("RoadLine_Insects");
     ASSERT_TRUE(path);
     ASSERT_EQ(path->childCount(), 7u);
@@ -119,8 +95,7 @@ TEST(InsectPath, SevenPointsFromBeyondTheRightEdgeOverTheBoardWhereNoControlCove
       const engine::Vec3 a = path->GetChild(i)->position(), b = path->GetChild(i + 1)->position();
       for (int k = 0; k <= 10; ++k) {
         const engine::Vec3 at = a + (b - a) * (k / 10.0f);
-        EXPECT_FALSE(process.runtime().input().IsScreenPointOverUI(camera->WorldToScreenPoint(at).xy()))
-            << "an insect at " << at.x << "," << at.y << " is under the interface";
+        EXPECT_FALSE(main_screen.UnderInterface(at)) << "an insect at " << at.x << "," << at.y << " is under the interface";
       }
     }
   }

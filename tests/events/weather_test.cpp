@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board_game.h"
+#include "event_game.h"
 #include "board/movement.h"
 #include "engine/render/camera.h"
 #include "engine/physics/path_component.h"
@@ -31,15 +31,10 @@ const std::string kTrained =
     "GuideInsects2:1|GuideGarbage:1|GuideMenu:1|GuideMeteorology:1|GuideMeteorology2:1|UnlockMotos:6";
 
 /// A trained player's game in which the event timer stays quiet, so a test starts its own weather.
-struct WeatherGame {
+struct WeatherGame : testing::QuietEventsGame {
   explicit WeatherGame(const std::string& others = kTrained, const std::string& slot = "")
-      : game(slot.empty() ? testing::Records{{"others", PastIntroduction(others)}}
-                          : testing::Records{{"others", PastIntroduction(others)}, {"slot", slot}}) {
-    if (!game.ready()) return;
-    game.game()->timers.next_insect = 1 << 30;
-    game.Frames(1);
-  }
-  GameState& state() { return *game.game(); }
+      : QuietEventsGame(slot.empty() ? testing::Records{{"others", PastIntroduction(others)}}
+                                     : testing::Records{{"others", PastIntroduction(others)}, {"slot", slot}}) {}
   void StartWeather(const std::string& name) {
     state().timers.meteorology_name = name;
     Hooks().events().StartMeteorology(state());
@@ -54,9 +49,6 @@ struct WeatherGame {
     return out;
   }
   GameObject* Item(int place) { return Places()->GetChild(static_cast<std::size_t>(place)); }
-  double now() { return game.runtime().time().time; }
-
-  BoardGame game;
 };
 
 TEST(WeatherOrder, FromTheStartPlaceToTheLastThenRoundFromTheFirst) {
@@ -74,26 +66,15 @@ TEST(WeatherOrder, FromTheStartPlaceToTheLastThenRoundFromTheFirst) {
   }
 }
 
-/// Every guide step done: each control of the main screen is shown.
-const std::string kEveryControl =
-    kTrained + "|GuideWheels:1|GuideScrews:1|GuideMission:1|GuideRoulette:1|UnlockMotos:15";
-
 TEST(WeatherPlaces, EachLiesOnTheRoadWhereNoControlOfTheMainScreenCoversIt) {
-  for (const char* screen : {"1080x1920", "1080x2340", "1536x2048"}) {
+  for (const char* screen : testing::kScreens) {
     SCOPED_TRACE(screen);
-    testing::TempDir dir;
-    testing::WriteRecords(dir.path(), {{"others", PastIntroduction(kEveryControl)}});
-    testing::GameProcess process(dir.path());
-    const std::string size = screen;
-    process.runtime().device().screen_width = std::stoi(size.substr(0, size.find('x')));
-    process.runtime().device().screen_height = std::stoi(size.substr(size.find('x') + 1));
-    ASSERT_TRUE(process.Boot());
-    process.RunFrames(2);
+    testing::MainScreenOn main_screen(screen, PastIntroduction(kTrained + "|" + testing::kEveryOtherControl));
+    ASSERT_TRUE(main_screen.booted);
     GameObject* places = GameObject::Find("meteorology");
     ASSERT_TRUE(places);
     ASSERT_EQ(places->childCount(), 20u);
     const engine::PathCreator* road = GameObject::Find("RoadLine2")->GetComponent<engine::PathCreator>();
-    engine::Camera* camera = engine::Camera::main();
     for (std::size_t i = 0; i < places->childCount(); ++i) {
       GameObject* place = places->GetChild(i);
       SCOPED_TRACE(place->name());
@@ -103,8 +84,7 @@ TEST(WeatherPlaces, EachLiesOnTheRoadWhereNoControlOfTheMainScreenCoversIt) {
       // Its middle and most of the picture around it take a tap.
       for (engine::Vec2 d : {engine::Vec2{0, 0}, {-0.14f, -0.14f}, {0.14f, -0.14f}, {-0.14f, 0.14f}, {0.14f, 0.14f}}) {
         const engine::Vec3 at = place->position() + engine::Vec3{d.x, d.y, 0};
-        EXPECT_FALSE(process.runtime().input().IsScreenPointOverUI(camera->WorldToScreenPoint(at).xy()))
-            << "covered at " << at.x << "," << at.y;
+        EXPECT_FALSE(main_screen.UnderInterface(at)) << "covered at " << at.x << "," << at.y;
       }
     }
   }
