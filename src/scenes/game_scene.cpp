@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "scenes/counters_scene.h"
 #include "scenes/board_scene.h"
+#include "scenes/event_scene.h"
 #include "scenes/guide_panels.h"
 #include "scenes/hud.h"
 #include "scenes/menu_scene.h"
@@ -100,6 +101,7 @@ void BuildGameScene() {
   BuildConnectServicesPanel(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
+  BuildEventScene();  // the insects' path, the weather places on the road, the events' banner
 
   // The guide's dialogues and panels, over what they teach.
   BuildGuidePanels();

@@ -8,6 +8,7 @@
 #include "events/bonification.h"
 #include "events/turbo.h"
 #include "events/rewards/reward_alerts.h"
+#include "events/timed_events.h"
 #include "guide/guide_hooks.h"
 #include "services/ads_mediation.h"
 #include "services/services_script.h"
@@ -34,6 +35,17 @@ class GamePanels final : public PanelHooks {
   }
 };
 
+/// The timed events of the main screen and the reward buttons' badges and glows, each answered
+/// by the folder that owns it.
+class GameEvents final : public EventHooks {
+ public:
+  void StartInsects(GameState& game, const std::string& insect_name) override { game::StartInsects(game, insect_name); }
+  void StartMeteorology(GameState& game) override { game::StartMeteorology(game); }
+  void SetFidelityAlert(GameState& game) override { game::SetFidelityAlert(game); }
+  void SetFlagAlert(GameState& game) override { game::SetFlagAlert(game); }
+  void SetRouletteAlert(GameState& game) override { game::SetRouletteAlert(game); }
+};
+
 }  // namespace
 
 void InstallSubsystems(engine::Runtime& runtime) {
@@ -45,7 +57,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   hooks.InstallUnlessSet(std::make_unique<GamesServicesHooks>());
   hooks.InstallUnlessSet(std::make_unique<GamePanels>());
   hooks.InstallUnlessSet(std::make_unique<TurboButtonHooks>());
-  hooks.InstallUnlessSet(std::make_unique<RewardAlerts>());  // the reward buttons' badges and glows
+  hooks.InstallUnlessSet(std::make_unique<GameEvents>());
 }
 
 }  // namespace game
