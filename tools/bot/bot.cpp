@@ -29,6 +29,7 @@
 #include "core/state/game_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "game_host.h"
@@ -538,6 +539,21 @@ int Main(int argc, char** argv) {
               << "\n  memory: " << mem.rss_kib / 1024 << " MiB resident, peak " << mem.peak_kib / 1024 << " MiB"
               << (memory_at_hour.rss_kib ? " (at 1 h: " + std::to_string(memory_at_hour.rss_kib / 1024) + " MiB)" : "")
               << "\n";
+  }
+ if (o.verbose && d.process()) {
+    // What the live objects are, most numerous first (a leak shows at the top).
+    std::map<std::string, int> names;
+    std::function<void(engine::GameObject&)> count = [&](engine::GameObject& g) {
+      ++names[g.name()];
+      for (std::size_t i = 0; i < g.childCount(); ++i) count(*g.GetChild(i));
+    };
+    for (engine::Scene* scene : {d.process()->scenes().activeScene(), d.process()->persistentScene()})
+      if (scene)
+        for (const auto& root : scene->roots()) count(*root);
+    std::vector<std::pair<int, std::string>> top;
+    for (auto& [n, c] : names) top.push_back({c, n});
+    std::sort(top.rbegin(), top.rend());
+    for (std::size_t i = 0; i < top.size() && i < 8; ++i) std::cout << "  " << top[i].first << " x " << top[i].second << "\n";
   }
   if (o.check) std::cout << "  invariants: " << checks << " checks, " << violations << " violations\n";
   d.Do("quit");

@@ -80,9 +80,10 @@ std::vector<Spot> WorldView::Tappables() const {
   std::vector<Spot> spots;
   EachActive(process_, [&](GameObject& g) {
     const std::string& n = g.name();
-    // The turbo pickup, insects and weather items: whatever the screen offers to tap for a reward.
-    if (n.rfind("Turbo2Up", 0) == 0 || n.rfind("Insect", 0) == 0 || n.rfind("Meteorology_Item", 0) == 0)
-      spots.push_back({n, Flat(g.position())});
+    // The turbo pickup, the insects and the weather items: what the screen offers to tap.
+    const bool insect = n == "Mosquito(Clone)" || n == "Abeja(Clone)" || n == "Avispa(Clone)";
+    const bool item = n.rfind("meteorology_", 0) == 0 && g.parent() && g.parent()->name() == "meteorology";
+    if (n.rfind("Turbo2Up", 0) == 0 || insect || item) spots.push_back({n, Flat(g.position())});
   });
   return spots;
 }
