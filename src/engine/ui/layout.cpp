@@ -373,13 +373,17 @@ bool UiLayout::RebuildIfChanged(Canvas* canvas) {
     return true;
   }
 
-  // The whole pass, and whether it settled: it left everything as the state before it was.
+  // The whole pass, and whether it settled: it left everything as it found it. What moved since
+  // the last pass (an animation, a script) is taken as found, so a rectangle that moves every
+  // frame does not keep the canvas from settling.
   std::vector<WatchedRect> before;
   before.swap(record.rects);
   record.groups.clear();
   record.elements.clear();
   record.fitters.clear();
   const bool had_record = record.valid && record.tree_changes == root->treeChanges();
+  if (had_record)
+    for (WatchedRect& w : before) UiLayoutRecorder::Refresh(w);
   FitSizes(root);
   Place(root, {}, {0.5f, 0.5f}, true, &record, false);
   record.valid = true;
@@ -394,12 +398,18 @@ bool UiLayout::RebuildIfChanged(Canvas* canvas) {
   for (std::size_t i = 0; settled && i < before.size(); ++i) {
     const WatchedRect& a = before[i];
     const WatchedRect& b = record.rects[i];
-    settled = a.rt == b.rt && !b.resync && SameBits(&a.anchor_min, &b.anchor_min, sizeof(Vec2) * 4) &&
-              SameBits(&a.local, &b.local, sizeof(Vec3)) && SameBits(&a.last_local, &b.last_local, sizeof(Vec3)) &&
-              SameBits(&a.anchored, &b.anchored, sizeof(Vec2));
+    // Where the pass only took over a position moved since (its anchored position now follows
+    // the local one), a second pass would do nothing more: that settles too.
+    settled = a.rt == b.rt && SameBits(&a.anchor_min, &b.anchor_min, sizeof(Vec2) * 4) &&
+              SameBits(&a.local, &b.local, sizeof(Vec3));
   }
   record.settled = settled;
   return true;
+}
+
+bool UiLayout::Settled(Canvas* canvas) {
+  const CanvasLayoutRecord& record = canvas->layout_.get();
+  return record.valid && record.settled;
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {

@@ -71,6 +71,9 @@ class UiLayout {
   /// settings), with the same result as a pass every frame; when only positions moved, just
   /// the moved rectangles are synced. Returns whether anything was done.
   static bool RebuildIfChanged(Canvas* canvas);
+  /// Whether the canvas's last whole pass left everything as it found it, so that the next frames
+  /// only look for changes (a canvas that never settles is laid out whole every frame).
+  static bool Settled(Canvas* canvas);
   /// One element's local position against its parent's rectangle (see RectTransform).
   static void Sync(RectTransform* rt, Vec2 parent_size, Vec2 parent_pivot);
 

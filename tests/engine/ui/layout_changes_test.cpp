@@ -238,5 +238,24 @@ TEST_F(LayoutWork, AnElementMovedEveryFrameIsSyncedEveryFrame) {
   }
 }
 
+TEST_F(LayoutWork, AnElementAnimatedEveryFrameLetsItsCanvasSettle) {
+  // A pointing hand comes up and an animation writes its local position every frame: the pass
+  // takes that position over and is done; the next frames sync the hand alone instead of laying
+  // the whole canvas out again.
+  RectTransform* badge = Rect(canvas_object, "Badge");
+  const Vec3 start = badge->gameObject()->localPosition();
+  badge->gameObject()->SetActive(false);
+  Frames(1);
+  badge->gameObject()->SetActive(true);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    badge->gameObject()->SetLocalPosition(start + Vec3{2.5f * static_cast<float>(i), -1.5f * static_cast<float>(i), 0});
+    Frames(1);
+    if (i >= 2) {
+      EXPECT_TRUE(UiLayout::Settled(canvas));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine::test
