@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "board/animated_init.h"
 #include "board/board_hooks.h"
 #include "core/subsystem_hooks.h"
 #include "engine/core/runtime.h"
@@ -25,6 +26,7 @@ class GamePanels final : public PanelHooks {
                          const std::string& letter) override {
     game::PrepareVideoOffer(panel, reward, amount, letter);
   }
+  void AttachAnimatedInit(engine::GameObject& manager_object) override { game::AttachAnimatedInit(manager_object); }
 };
 
 }  // namespace
