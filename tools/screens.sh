@@ -2,10 +2,10 @@
 # Renders the pictures of docs/screens with the debug build: a new player's board, a trained
 # player's full board, the new-moto and level-up panels, the shop's two lists, the wheels exchange,
 # the guide's dialogues, panel and hint, the advertising banner, a rewarded video and the consent
-# form, and the sample texts of every language (all 540 × 960,
-# software renderer), the full board on a 19.5:9 phone (540 × 1170) and the shop on a 3:4 tablet
-# (768 × 1024), the game's icon (256 px), and the full board in a full-screen window on a 16:9
-# desktop (1920 × 1080, on a private Xvfb; skipped, saying so, without one).
+# form, four moments of the animated introduction, and the sample texts of every language (all
+# 540 × 960, software renderer), the full board on a 19.5:9 phone (540 × 1170) and the shop on a
+# 3:4 tablet (768 × 1024), the game's icon (256 px), and the full board in a full-screen window on
+# a 16:9 desktop (1920 × 1080, on a private Xvfb; skipped, saying so, without one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TW_BUILD_DIR:-build/debug}
@@ -16,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for scene in new_player full_board new_moto_panel level_up_panel shop_motos shop_equipment wheels_exchange \
              tall_phone tablet_shop guide_store_dialogue guide_run_dialogue guide_merge_dialogue guide_garbage_panel \
-             guide_merge_hint ad_banner ad_rewarded_video; do
+             guide_merge_hint ad_banner ad_rewarded_video intro_boxes intro_merging intro_turbo intro_closing; do
   (cd "$work" && "$OLDPWD/$build/app/trundlewick" --headless --scenario "$OLDPWD/tests/screenshots/$scene.scn" >/dev/null)
   cp "$work/$scene.png" "$out/$scene.png"
 done

@@ -122,7 +122,8 @@ Text* Line(const std::string& name, GameObject* parent, const Place& place, int 
 /// A card of the show: the title ribbon with a picture at its left and a line of text.
 GameObject* ShowCard(const std::string& name, GameObject* parent, const std::string& icon, const std::string& key,
                      int text_size) {
-  Image* ribbon = ui::Picture(name, parent, {kCentre, {0, 260}, {940, 200}}, "UI/panel_title", true);
+  // Across the middle of the board, clear of the start line's counter on the right straight.
+  Image* ribbon = ui::Picture(name, parent, {kCentre, {0, -60}, {940, 200}}, "UI/panel_title", true);
   ribbon->preserveAspect = false;
   ribbon->raycastTarget = false;
   Image* badge = ui::Picture(name + "_Badge", ribbon->gameObject(), {{0, 0.5f}, {120, 12}, {176, 176}}, "UI/button_round");
@@ -216,6 +217,21 @@ void BuildClosingScreen(GameObject* overlay) {
   title->outline = kNavy;
   title->color = kGold;
   Line("Text_Animated_Welcome", welcome, {kCentre, {0, -260}, {920, 260}}, 60, "intro_welcome");
+  // What the words say, in three pictures: merge, race, earn.
+  const char* steps[] = {"Icons/merge", "Icons/speed", "Icons/money"};
+  for (int i = 0; i < 3; ++i) {
+    const float x = 300.f * static_cast<float>(i - 1);
+    Image* badge = ui::Picture("Image_Animated_Welcome_Step" + std::to_string(i + 1), welcome,
+                               {kCentre, {x, -620}, {190, 190}}, "UI/button_round");
+    badge->raycastTarget = false;
+    ui::Picture("Image_Animated_Welcome_Step" + std::to_string(i + 1) + "_Icon", badge->gameObject(),
+                {kCentre, {0, 5}, {124, 124}}, steps[i])
+        ->raycastTarget = false;
+    if (i < 2)
+      ui::Picture("Image_Animated_Welcome_Arrow" + std::to_string(i + 1), welcome, {kCentre, {x + 150, -620}, {70, 70}},
+                  "Icons/arrow")
+          ->raycastTarget = false;
+  }
   Animate(welcome, PopIn());
 
   GameObject* ready = ui::Stretch("Animated_Init_Closing_Ready", closing);
@@ -257,7 +273,7 @@ void BuildShow(GameObject* overlay) {
   weather->SetActive(false);
 
   GameObject* turbo = ShowCard("Animated_Init_Show_Turbo", show, "Icons/turbo", "intro_turbo", 66);
-  turbo->GetComponent<RectTransform>()->SetAnchoredPosition({-60, 260});
+  turbo->GetComponent<RectTransform>()->SetAnchoredPosition({-60, -60});
   TurboSparks(turbo);
 }
 
