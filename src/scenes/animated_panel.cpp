@@ -129,7 +129,8 @@ GameObject* ShowCard(const std::string& name, GameObject* parent, const std::str
   Image* badge = ui::Picture(name + "_Badge", ribbon->gameObject(), {{0, 0.5f}, {120, 12}, {176, 176}}, "UI/button_round");
   badge->raycastTarget = false;
   ui::Picture(name + "_Icon", badge->gameObject(), {kCentre, {0, 4}, {116, 116}}, icon)->raycastTarget = false;
-  Line("Text_" + name, ribbon->gameObject(), {kCentre, {90, 14}, {640, 140}}, text_size, key);
+  // Two lines at most inside the ribbon's band: a longer translation shrinks.
+  Line("Text_" + name, ribbon->gameObject(), {kCentre, {90, 16}, {640, 112}}, text_size, key);
   return ribbon->gameObject();
 }
 
@@ -168,8 +169,9 @@ void DemoPill(GameObject* panel) {
   light->raycastTarget = false;
   Animate(light->gameObject(), Shared(AnimationClip::Fade(0.6f, 1, 0.15f, "", false), WrapMode::PingPong));
   ui::Picture("Image_Animated_Demo_Icon", box, {{0, 0.5f}, {128, 0}, {84, 84}}, "Icons/video")->raycastTarget = false;
-  Line("Text_Animated_Demo", box, {{0, 0.5f}, {176, 0}, {560, 96}, {0, 0.5f}}, 46, "intro_demo")->alignment =
-      TextAlign::Left;
+  // One line beside the pictures, shrunk to fit in the longer languages.
+  Text* demo = Line("Text_Animated_Demo", box, {{0, 0.5f}, {176, 0}, {560, 96}, {0, 0.5f}}, 46, "intro_demo");
+  demo->wrap = false;
 }
 
 /// Confetti of every colour drifting down over the whole closing screen (real time).
