@@ -56,6 +56,17 @@ Usage: trundlewick [options]
   --ads-consent needed|not-needed|fail
                          the consent service's answer (default not-needed; "needed" shows the
                          consent form, which the player answers in a window)
+  --cloud-dir DIR        the games service's cloud folder, where the cloud copy of the saved
+                         game, the achievements and the best scores are kept (default: "cloud" in
+                         the data folder). Point two machines' games at one folder that a sync
+                         tool shares, and each start picks up the other's newer progress
+  --services-signin ok|fail
+                         whether signing in to the games service works (default: ok in a
+                         window, fail otherwise)
+  --services-read ok|fail
+                         how the start's read of the cloud copy ends (default ok)
+  --services-read-delay SECONDS
+                         how long that read takes (it is awaited for at most 13 s)
   --fullscreen           window run: start in full screen (F11 or Alt+Enter switch at any time)
   --verbose              also print the game's log lines on standard error (they always go to
                          game.log in the data folder)
@@ -63,6 +74,14 @@ Usage: trundlewick [options]
                          and print how long that took from the start (offscreen without a display)
   --frame-times N        window run: print how long each of the first N frames took (the game's
                          step, painting and presenting, in milliseconds)
+  --export-save FILE     write a copy of the saved game (the player's, or --data-dir's) to FILE as
+                         one sealed line of text, then exit: 0 when written, 1 when there is no
+                         saved game to copy or FILE cannot be written
+  --import-save FILE     bring back a copy written by --export-save or by the menu's "Export
+                         progress", then exit: 0 when the saved game was replaced by it; 1 when
+                         FILE is not a whole, unchanged copy of this game's progress (the reason
+                         is printed and the saved game is left exactly as it was), or while a
+                         game plays on the folder
 )HELP";
 }
 
@@ -187,6 +206,34 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       o.ads_consent = v;
+    } else if (a == "--cloud-dir") {
+      if (!value(o.cloud_dir)) return std::nullopt;
+      if (o.cloud_dir.empty()) {
+        error = "--cloud-dir needs a folder";
+        return std::nullopt;
+      }
+    } else if (a == "--services-signin") {
+      if (!value(v)) return std::nullopt;
+      if (v != "ok" && v != "fail") {
+        error = "--services-signin needs ok or fail, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.services_signin = v == "ok";
+    } else if (a == "--services-read") {
+      if (!value(v)) return std::nullopt;
+      if (v != "ok" && v != "fail") {
+        error = "--services-read needs ok or fail, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.services_read = v;
+    } else if (a == "--services-read-delay") {
+      double seconds = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, seconds) || !(seconds >= 0) || seconds > 3600) {
+        error = "--services-read-delay needs a number of seconds (up to 3600), not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.services_read_delay = seconds;
     } else if (a == "--first-frame") {
       o.first_frame = true;
     } else if (a == "--frame-times") {
@@ -197,6 +244,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       o.frame_times = n;
+    } else if (a == "--export-save") {
+      if (!value(o.export_save)) return std::nullopt;
+      if (o.export_save.empty()) {
+        error = "--export-save needs a file name";
+        return std::nullopt;
+      }
+    } else if (a == "--import-save") {
+      if (!value(o.import_save)) return std::nullopt;
+      if (o.import_save.empty()) {
+        error = "--import-save needs a file name";
+        return std::nullopt;
+      }
     } else if (a == "--after") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.after) || o.after < 0 || o.after > kMaxAfterSeconds) {
@@ -208,6 +267,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       error = "unknown option \"" + a + "\" (see --help)";
       return std::nullopt;
     }
+  }
+  if (!o.export_save.empty() && !o.import_save.empty()) {
+    error = "--export-save and --import-save go one at a time";
+    return std::nullopt;
+  }
+  if ((!o.export_save.empty() || !o.import_save.empty()) && !o.scenario.empty()) {
+    error = "--export-save and --import-save do not run with --scenario";
+    return std::nullopt;
   }
   if (!o.scenario.empty() && !o.headless) o.headless = true;  // scenarios always run headless
   return o;

@@ -33,6 +33,16 @@ struct Options {
   std::optional<std::string> ads_video;     // watched | closed | failed | player
   std::optional<std::string> ads_consent;   // needed | not-needed | fail
   int frame_times = 0;                      // window run: print the first N frames' times
+  // The player's own copy of their progress, without a window: write it to this file, or bring
+  // one back from it; the run then ends.
+  std::string export_save;
+  std::string import_save;
+  // The simulated games service (unset: in a window the player signs in; other runs as a
+  // scenario's world is by default).
+  std::string cloud_dir;                    // its cloud folder (default: "cloud" in the data folder)
+  std::optional<bool> services_signin;
+  std::optional<std::string> services_read; // ok | fail
+  std::optional<double> services_read_delay;  // seconds a cloud read takes
 };
 
 /// The longest runs the command line asks for: --frames up to a day of frames at 60 a second,

@@ -86,6 +86,8 @@ FolderLock::Outcome FolderLock::Acquire(const fs::path& folder) {
 }
 
 bool PlaysThePlayersGame(const Options& options) {
+  // A copy of the progress is taken from, or brought back into, the player's own saved game.
+  if (!options.export_save.empty() || !options.import_save.empty()) return true;
   return !options.headless && options.scenario.empty() && options.screenshot.empty() && !options.first_frame;
 }
 

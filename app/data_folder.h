@@ -66,7 +66,7 @@ class DataFolder {
 };
 
 /// True when a run with `options` is a player's game, which plays in the player's own folder
-/// when none is named.
+/// when none is named; so is taking a copy of the progress or bringing one back.
 bool PlaysThePlayersGame(const Options& options);
 
 }  // namespace app

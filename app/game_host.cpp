@@ -5,13 +5,14 @@
 #include <string>
 
 #include "core/state/app_statics.h"
-#include "core/state/services_statics.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/build_config.h"
 #include "engine/platform/secure_prefs.h"
 #include "start_failure.h"
 #include "scenes/feedback_commands.h"
+#include "scenes/turbo_commands.h"
 #include "scenes/scenes.h"
+#include "services/platform/simulated_notifications.h"
 #include "services/simulated_services.h"
 
 namespace app {
@@ -52,33 +53,6 @@ bool Readable(const engine::SecurePrefs& prefs) {
          source != engine::SecurePrefs::Source::kNotRead;
 }
 
-/// Until the games-services scripts read the cloud saved game during the loading scene, the
-/// host plays the outcome of that start-up read from the scenario's world: a signed-in player
-/// whose read succeeds finds the cloud string in `playerpref_data`; a slow read ("delay") ends
-/// that way only once its seconds of real time have passed, whatever scene is up by then.
-void PlayStartupCloudRead(engine::Runtime& runtime, const scenario::World& world) {
-  game::ServicesScriptStatics& services = game::ServicesScriptStatics::Current();
-  const std::string& store = game::AppStatics().installer_name;
-  if (!services.services_allow || store == "oppo" || store == "amazon") return;
-  if (!world.services_signin || world.services_read == "fail") {
-    services.services_run = 2;
-    return;
-  }
-  std::string cloud = world.services_cloud.value_or("");
-  if (world.services_read == "delay" && world.services_read_delay > 0) {
-    const double ends_at = runtime.time().unscaledTime + world.services_read_delay;
-    runtime.AddSystem(engine::FramePhase::Systems, [ends_at, cloud, done = false](engine::Runtime& rt) mutable {
-      if (done || rt.time().unscaledTime < ends_at) return;
-      done = true;
-      game::AppStatics().playerpref_data = cloud;
-      rt.Statics<game::ServicesScriptStatics>().services_run = 1;
-    });
-    return;
-  }
-  game::AppStatics().playerpref_data = cloud;
-  services.services_run = 1;
-}
-
 }  // namespace
 
 fs::path GameAssetsDir() {
@@ -103,9 +77,11 @@ scenario::Host GameHost(fs::path assets_dir) {
     simulated.ads_consent = world.ads_consent;
     simulated.ads_player = world.ads_player;
     simulated.services_signin = world.services_signin;
-    simulated.services_cloud = world.services_cloud;
+    // The world's cloud saved game, when the scenario says one ("": none), else the cloud as it is.
+    if (world.services_cloud_set) simulated.services_cloud = world.services_cloud.value_or("");
     simulated.services_read = world.services_read;
     simulated.services_read_delay = world.services_read_delay;
+    simulated.cloud_dir = world.cloud_dir;
 
     runtime.scenes().AddSceneLoadedListener([&runtime](const std::string& name) {
       HostState& state = runtime.Statics<HostState>();
@@ -117,7 +93,6 @@ scenario::Host GameHost(fs::path assets_dir) {
       runtime.Statics<HostState>().start_failure = "the game could not start: " + why;
       return;
     }
-    PlayStartupCloudRead(runtime, world);
   };
 
   host.start_failure = [](engine::Runtime& runtime) { return runtime.Statics<HostState>().start_failure; };
@@ -139,10 +114,19 @@ scenario::Host GameHost(fs::path assets_dir) {
     return prefs->GetString(key);
   };
 
-  // The game's developer commands (reward effects on their own).
+  // The reminders the simulated local-notifications service keeps in the data folder.
+  host.notification_title = [](engine::Runtime& runtime, const fs::path& data_dir,
+                               const std::string& id) -> std::optional<std::string> {
+    for (const auto& pending : game::notifications::ReadPending(game::notifications::ScheduleFile(data_dir), runtime.Now()))
+      if (std::to_string(pending.id) == id) return pending.title;
+    return std::nullopt;
+  };
+
+  // The game's developer commands (reward effects on their own, a turbo pickup).
   host.command = [](engine::Runtime& runtime, const std::vector<std::string>& words) {
     engine::Runtime::MakeCurrent(&runtime);
-    return game::RunFeedbackCommand(words);
+    if (auto done = game::RunFeedbackCommand(words)) return done;
+    return game::RunTurboCommand(words);
   };
 
   host.write_record = [assets_dir](const fs::path& data_dir, const std::string& key, const std::string& value) {
@@ -161,6 +145,17 @@ void ConfigureSimulatedAds(engine::Runtime& runtime, const Options& options, boo
   if (options.ads_fill) simulated.ads_fill = *options.ads_fill;
   if (options.ads_video) simulated.ads_video = *options.ads_video;
   if (options.ads_consent) simulated.ads_consent = *options.ads_consent;
+}
+
+void ConfigureSimulatedServices(engine::Runtime& runtime, const Options& options, bool window) {
+  game::SimulatedServices& simulated = runtime.Statics<game::SimulatedServices>();
+  simulated.services_signin = options.services_signin.value_or(window);
+  if (options.services_read) simulated.services_read = *options.services_read;
+  if (options.services_read_delay && simulated.services_read != "fail") {
+    simulated.services_read = "delay";
+    simulated.services_read_delay = *options.services_read_delay;
+  }
+  if (!options.cloud_dir.empty()) simulated.cloud_dir = fs::absolute(options.cloud_dir);
 }
 
 }  // namespace app

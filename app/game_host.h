@@ -24,4 +24,9 @@ scenario::Host GameHost(std::filesystem::path assets_dir = GameAssetsDir());
 /// or close adverts and answer the consent form; the options of `options` set the rest.
 void ConfigureSimulatedAds(engine::Runtime& runtime, const Options& options, bool window);
 
+/// The simulated games service of a run started from the command line: in a window the player
+/// signs in (other runs fail to, as a scenario's world does by default); the cloud folder is
+/// --cloud-dir or "cloud" in the data folder; the options of `options` set the rest.
+void ConfigureSimulatedServices(engine::Runtime& runtime, const Options& options, bool window);
+
 }  // namespace app

@@ -19,6 +19,7 @@
 
 #ifdef TW_HAVE_GAME
 #include "game_host.h"
+#include "progress_copy_command.h"
 #include "scenes/scenes.h"
 #include "ui/sound_library.h"
 #endif
@@ -72,9 +73,10 @@ int RunScenario(const app::Options& options) {
     start(runtime, world, data_dir);
   };
 #endif
-  std::optional<std::filesystem::path> data_dir;
+  std::optional<std::filesystem::path> data_dir, cloud_dir;
   if (!options.data_dir.empty()) data_dir = options.data_dir;
-  return scenario::RunScenarios(host, options.scenario, data_dir, std::cout);
+  if (!options.cloud_dir.empty()) cloud_dir = std::filesystem::absolute(options.cloud_dir);
+  return scenario::RunScenarios(host, options.scenario, data_dir, std::cout, cloud_dir);
 #else
   std::cerr << "trundlewick: this build has no game to run scenarios on\n";
   return 2;
@@ -153,6 +155,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->scenario.empty()) return RunScenario(*options);
+  if (!options->export_save.empty() || !options->import_save.empty()) {
+#ifdef TW_HAVE_GAME
+    return app::RunProgressCopy(*options);
+#else
+    std::cerr << "trundlewick: this build has no game whose progress it could copy\n";
+    return 1;
+#endif
+  }
 
 #ifdef TW_HAVE_SDL
   // A picture needs no screen: without a display a --screenshot run draws into SDL's offscreen
@@ -179,6 +189,7 @@ int main(int argc, char** argv) {
   runtime.device().assets_dir = options->assets_dir.empty() ? app::GameAssetsDir() : std::filesystem::path(options->assets_dir);
   runtime.log().Write("assets: " + runtime.device().assets_dir.string());
   app::ConfigureSimulatedAds(runtime, *options, !options->headless);
+  app::ConfigureSimulatedServices(runtime, *options, !options->headless);
 #endif
 
   if (options->headless) {

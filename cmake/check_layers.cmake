@@ -5,7 +5,7 @@
 #   cmake -DTW_SOURCE_DIR=<project> -P cmake/check_layers.cmake
 #
 # The layers, bottom first; a folder may include its own headers and those of the folders before it.
-set(TW_LAYERS engine localisation core ui guide board shop events services scenes)
+set(TW_LAYERS engine localisation core ui guide board shop events menu services scenes)
 
 if(NOT DEFINED TW_SOURCE_DIR)
   set(TW_SOURCE_DIR ${PROJECT_SOURCE_DIR})

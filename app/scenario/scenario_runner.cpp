@@ -163,7 +163,10 @@ struct Choice {
 /// One scenario file being run.
 class Session {
  public:
-  Session(const Host& host, fs::path data_dir, std::ostream& out) : host_(host), data_dir_(std::move(data_dir)), out_(out) {}
+  Session(const Host& host, fs::path data_dir, fs::path cloud_dir, std::ostream& out)
+      : host_(host), data_dir_(std::move(data_dir)), out_(out) {
+    world_.cloud_dir = std::move(cloud_dir);
+  }
   ~Session() { EndProcess(false); }
 
   /// Runs the file; returns false when a check or command failed.
@@ -212,6 +215,24 @@ class Session {
 
   int passed() const { return passed_; }
   int failed() const { return failed_; }
+
+  /// One line, as a file would hold it (a program driving the game line by line); false when its
+  /// command or check failed. A game that ends itself is ended as in a file.
+  bool RunLine(const std::string& line) {
+    ++line_;
+    std::string error;
+    auto words = SplitWords(line, error);
+    if (!words) {
+      Fail(line_, error);
+      return false;
+    }
+    if (words->empty()) return true;
+    const bool ok = Execute(*words);
+    if (Running() && process_->device().quit_requested) EndProcess(true);
+    return ok;
+  }
+  /// The running game process, or nullptr.
+  engine::Runtime* process() { return process_.get(); }
 
  private:
   /// A command of the file: its name, how many words must follow it at least, when it may run,
@@ -420,6 +441,7 @@ class Session {
     if (w[1] == "signin" && (w[2] == "ok" || w[2] == "fail")) {
       world_.services_signin = w[2] == "ok";
     } else if (w[1] == "cloud") {
+      world_.services_cloud_set = true;
       if (w[2] == "none")
         world_.services_cloud.reset();
       else
@@ -442,6 +464,11 @@ class Session {
       return CommandError("store: could not write the record " + Quote(w[1]));
     return true;
   }
+  /// clipboard "TEXT" | clipboard empty: what the player copied, at any time.
+  bool SetClipboard(const Words& w) {
+    world_.clipboard = w[1] == "empty" ? "" : w[1];
+    return true;
+  }
   bool Wipe(const Words&) {
     std::error_code ec;
     for (auto& entry : fs::directory_iterator(data_dir_, ec)) fs::remove_all(entry.path(), ec);
@@ -462,6 +489,9 @@ class Session {
     d.screen_width = world_.screen_width;
     d.screen_height = world_.screen_height;
     d.data_dir = data_dir_;
+    // The process copies to and pastes from the world's clipboard.
+    d.set_clipboard_handler = [this](const std::string& text) { world_.clipboard = text; };
+    d.get_clipboard_handler = [this] { return world_.clipboard; };
     process_->clock() = engine::WallClock::Simulated(world_.clock);
     process_->rng().Seed(world_.seed);
     host_.start(*process_, world_, data_dir_);
@@ -719,6 +749,18 @@ class Session {
     if (!on) return Check(false, "a button, toggle or input field on " + Quote(w[2]), "none");
     return Check(*on == (w[3] == "yes"), w[3], *on ? "yes" : "no");
   }
+  bool ExpectOn(const Words& w) {
+    GameObject* g = Object(w[2]);
+    if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
+    auto* toggle = g->GetComponent<engine::Toggle>();
+    if (!toggle) return Check(false, "a toggle on " + Quote(w[2]), "none");
+    return Check(toggle->isOn() == (w[3] == "yes"), w[3], toggle->isOn() ? "yes" : "no");
+  }
+  bool ExpectClipboard(const Words& w) {
+    const std::string& text = world_.clipboard;
+    return Check(text.rfind(w[2], 0) == 0, "a clipboard starting with " + Quote(w[2]),
+                 Quote(text.substr(0, w[2].size() + 40)));
+  }
   bool ExpectPicture(const Words& w) {
     GameObject* g = Object(w[2]);
     if (!g) return Check(false, "an active object " + Quote(w[2]), "none");
@@ -810,6 +852,14 @@ class Session {
   bool ExpectSound(const Words& w) {
     const engine::RecordingMixer* mixer = Running() ? engine::GetRecordingMixer() : nullptr;
     if (!mixer) return Check(false, "a process whose sounds are recorded", "none");
+    if (w[3] == "playing" || w[3] == "quiet") {
+      // What the clip sounds like now: a voice of it playing and audible, or none.
+      int audible = 0;
+      for (const auto& record : mixer->records())
+        if (record.clip == w[2] && mixer->IsAudible(record.voice)) ++audible;
+      return Check((audible > 0) == (w[3] == "playing"), w[3],
+                   audible > 0 ? "playing (" + std::to_string(audible) + " audible)" : "quiet");
+    }
     const int played = mixer->CountPlayed(w[2]), heard = mixer->CountHeard(w[2]);
     const std::string got = heard > 0 ? "heard" : played > 0 ? "muted" : "silent";
     return Check(got == w[3], w[3], got + " (started " + std::to_string(played) + ", heard " + std::to_string(heard) + ")");
@@ -845,6 +895,7 @@ const std::vector<Session::Command>& Session::Commands() {
       {"services", 2, When::BeforeBoot, Finger::Either, any, &S::SetServices},
       {"store", 2, When::BeforeBoot, Finger::Either, any, &S::Store},
       {"wipe", 0, When::BeforeBoot, Finger::Either, any, &S::Wipe},
+      {"clipboard", 1, When::Always, Finger::Either, any, &S::SetClipboard},
       // Running (boot says itself why it cannot start a second process)
       {"boot", 0, When::Always, Finger::Either, any, &S::Boot},
       {"advance", 1, When::Always, Finger::Either, any, &S::Advance},
@@ -882,6 +933,7 @@ const std::vector<Session::Expectation>& Session::Expectations() {
       {"active", 2, yes_no_active, &S::ExpectActive},
       {"count", 2, any, &S::ExpectCount},
       {"interactable", 2, yes_no_interactable, &S::ExpectInteractable},
+      {"on", 2, {3, "yes|no", "expect on needs yes or no"}, &S::ExpectOn},
       {"picture", 2, any, &S::ExpectPicture},
       {"fill", 2, any, &S::ExpectFill},
       {"position", 2, any, &S::ExpectPosition},
@@ -892,7 +944,9 @@ const std::vector<Session::Expectation>& Session::Expectations() {
       {"no-log", 1, any, &S::ExpectLog},
       {"event", 1, any, &S::ExpectEvent},
       {"notification", 2, any, &S::ExpectNotification},
-      {"sound", 2, {3, "heard|muted|silent", "expect sound needs heard, muted or silent"}, &S::ExpectSound},
+      {"sound", 2, {3, "heard|muted|silent|playing|quiet", "expect sound needs heard, muted, silent, playing or quiet"},
+       &S::ExpectSound},
+      {"clipboard-starts", 1, any, &S::ExpectClipboard},
   };
   return checks;
 }
@@ -908,8 +962,22 @@ fs::path FreshDataDir() {
 
 }  // namespace
 
+struct Driver::Impl {
+  Impl(const Host& host, fs::path dir, fs::path cloud, std::ostream& out)
+      : session(host, std::move(dir), std::move(cloud), out) {}
+  Session session;
+};
+
+Driver::Driver(const Host& host, const fs::path& data_dir, const fs::path& cloud_dir, std::ostream& out)
+    : impl_(std::make_unique<Impl>(host, data_dir, cloud_dir, out)) {}
+Driver::~Driver() = default;
+
+bool Driver::Do(const std::string& line) { return impl_->session.RunLine(line); }
+
+engine::Runtime* Driver::process() { return impl_->session.process(); }
+
 int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optional<fs::path>& data_dir,
-                 std::ostream& out) {
+                 std::ostream& out, const std::optional<fs::path>& cloud_dir) {
   std::vector<fs::path> files;
   std::error_code ec;
   if (fs::is_directory(file_or_dir, ec)) {
@@ -938,14 +1006,16 @@ int RunScenarios(const Host& host, const fs::path& file_or_dir, const std::optio
       continue;
     }
     fs::create_directories(dir, ec);
+    fs::path cloud = cloud_dir ? *cloud_dir : FreshDataDir();
     bool passed;
     {
-      Session session(host, dir, out);
+      Session session(host, dir, cloud, out);
       passed = session.Run(file);
       passed_checks += session.passed();
       failed_checks += session.failed();
     }
     if (!data_dir) fs::remove_all(dir, ec);
+    if (!cloud_dir) fs::remove_all(cloud, ec);
     all_passed = all_passed && passed;
   }
   if (files.size() > 1) out << "== all files\n" << passed_checks << " passed, " << failed_checks << " failed\n";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,9 +33,17 @@ struct World {
   std::string ads_consent = "not-needed"; // needed | not-needed | fail
   bool ads_player = false;                // the consent form waits for a tap on one of its answers
   bool services_signin = false;
-  std::optional<std::string> services_cloud;  // the cloud saved game's content (none: no save)
+  /// `services cloud`: the cloud saved game's content at every following boot (nullopt: none).
+  /// Until a file says it, the cloud keeps what the game itself wrote there.
+  std::optional<std::string> services_cloud;
+  bool services_cloud_set = false;
   std::string services_read = "ok";           // ok | fail | delay
   double services_read_delay = 0;
+  /// The device's clipboard: it outlives a process and a wipe, as the system's does.
+  std::string clipboard;
+  /// The games service's cloud folder: the outside world's, so `wipe` (a fresh install on the
+  /// device) leaves it as it is. Fresh for each file unless the run names one.
+  std::filesystem::path cloud_dir;
 };
 
 /// What the runner needs from the program it drives.
@@ -67,11 +76,35 @@ struct Host {
   std::function<std::optional<std::string>(engine::Runtime&, const std::vector<std::string>& words)> command;
 };
 
+/// A game driven line by line by a program instead of a file (a bot player): each line is what a
+/// scenario file would hold, with the same commands and checks, and reports to `out` as a file
+/// does. The data folder and the world's cloud folder are the caller's (made and removed by it),
+/// and so is `host`, which must outlive the driver.
+class Driver {
+ public:
+  Driver(const Host& host, const std::filesystem::path& data_dir, const std::filesystem::path& cloud_dir,
+         std::ostream& out);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  /// Runs one line; false when its command or check failed.
+  bool Do(const std::string& line);
+  /// The running game process (to look at what is on the screen), or nullptr.
+  engine::Runtime* process();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 /// Runs one scenario file or every *.scn of a folder (sorted by name). Each file gets a fresh
-/// temporary data folder unless `data_dir` is given. Prints to `out`; returns the exit status
-/// (0 only when every check of every file passed).
+/// temporary data folder unless `data_dir` is given, and a fresh cloud folder of its world
+/// unless `cloud_dir` is given. Prints to `out`; returns the exit status (0 only when every check
+/// of every file passed).
 int RunScenarios(const Host& host, const std::filesystem::path& file_or_dir,
-                 const std::optional<std::filesystem::path>& data_dir, std::ostream& out);
+                 const std::optional<std::filesystem::path>& data_dir, std::ostream& out,
+                 const std::optional<std::filesystem::path>& cloud_dir = std::nullopt);
 
 /// Splits one line into words: blanks separate, "double quotes" hold blanks (a backslash escapes a
 /// quote or a backslash), '#' outside quotes starts a comment. nullopt (and `error`) on an

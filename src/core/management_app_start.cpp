@@ -168,6 +168,7 @@ void ManagementApp::Start() {
   CompleteGuide(g.guide_flags);
   // 13. turbo time left from the last run
   if (g.economy.turbo_time > 0) hooks.turbo().ApplyTurboTime(g.economy.turbo_time);
+  else g.economy.turbo_factor = 1;  // no time left: no turbo, whatever factor the save held
   // 14. screws and wheels
   SetUiText("display_screws", FormatInt(g.economy.screws_save));
   SetUiText("display_wheels", FormatInt(g.economy.wheels_save));

@@ -1,6 +1,7 @@
 #include "core/saved_game.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -185,9 +186,41 @@ int MinutesSinceSave(int saved, engine::UtcTime now) {
 
 // ---- device or cloud ----------------------------------------------------------------------------------
 
+namespace {
+
+constexpr std::array<std::string_view, 5> kRecordNames = {"moto", "slot", "money", "others", "services"};
+
+/// Why the record `record` of a cloud copy cannot have been written by this game: every item is
+/// a name of letters and digits, ':', and a value without ':' (no item is empty).
+std::optional<std::string> RecordProblem(std::string_view record, std::string_view record_name) {
+  if (record.empty()) return std::nullopt;  // nothing saved under it: the new game's values
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = record.find('|', start);
+    const std::string_view item = record.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    const std::size_t colon = item.find(':');
+    const std::string_view name = item.substr(0, colon);
+    const bool name_ok = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+    if (colon == std::string_view::npos || !name_ok || item.find(':', colon + 1) != std::string_view::npos)
+      return "record \"" + std::string(record_name) + "\" has the item \"" + Excerpt(item) + "\"";
+    if (bar == std::string_view::npos) return std::nullopt;
+    start = bar + 1;
+  }
+}
+
+}  // namespace
+
 SaveSourceChoice ChooseSaveSource(std::string_view playerpref_data, double device_play_time) {
   SaveSourceChoice device;
   if (playerpref_data.empty()) {
+    engine::Log("get local save data");
+    return device;
+  }
+  // The cloud copy is outside input: it may be cut short, another game's or not records at all.
+  if (!std::all_of(playerpref_data.begin(), playerpref_data.end(), [](char c) { return c >= ' ' && c <= '~'; })) {
+    engine::Log("cloud saved game ignored: it holds bytes that are not text of a saved game");
     engine::Log("get local save data");
     return device;
   }
@@ -205,6 +238,12 @@ SaveSourceChoice ChooseSaveSource(std::string_view playerpref_data, double devic
     engine::Log("get local save data");
     return device;
   }
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (auto problem = RecordProblem(parts[i], kRecordNames[i])) {
+      engine::Log("cloud saved game ignored: " + *problem);
+      engine::Log("get local save data");
+      return device;
+    }
   std::optional<double> cloud_play_time;
   for (const RecordItem& item : SplitRecord(parts[4], "services (cloud)")) {
     if (item.name != "PlayTime") continue;

@@ -79,8 +79,9 @@ struct SaveSourceChoice {
   double play_time = 0;             // the cloud copy's play time (only when cloud)
 };
 /// Chooses between the device records and the joined cloud string `playerpref_data` by the play
-/// time. An empty, damaged or invalid string (not five '#' parts, no readable "PlayTime" in the
-/// fifth) chooses the device; the log says which was taken and why.
+/// time. An empty, damaged or invalid string (bytes other than printable ASCII, not five '#'
+/// parts, an item that is not name:value with a name of letters and digits, no readable
+/// "PlayTime" in the fifth) chooses the device; the log says which was taken and why.
 SaveSourceChoice ChooseSaveSource(std::string_view playerpref_data, double device_play_time);
 
 /// Whole minutes from 00:00 UTC on 1 January of the previous calendar year until `now` (the

@@ -108,6 +108,14 @@ class GamesServiceHooks {
   virtual bool HasLeaderboards() const { return false; }
   /// Opens the list of leaderboards.
   virtual void ShowLeaderboards() {}
+  /// Opens the list of achievements.
+  virtual void ShowAchievements() {}
+  /// The connect button of the menu and of "Panel_ConnectServices": sign in, or sign out.
+  virtual void SwitchConnection() {}
+  /// The connect button ("Button_Services") shows the signed-in / the not-signed-in look (the
+  /// menu, each time it opens).
+  virtual void Connected() {}
+  virtual void Disconnected() {}
 };
 
 /// The guide's dialogues (`Dialogue` on "Canvas_DIALOGUE").

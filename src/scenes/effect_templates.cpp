@@ -370,11 +370,12 @@ ParticleSystem* AddFalling(GameObject& root, const std::string& sprite) {
 
 void BuildRain(GameObject& root) {
   ParticleSystem* rain = AddFalling(root, "Meteorology/drop");
-  rain->rateOverTime = 70;
-  rain->startSpeed = MinMax(7, 9);
-  rain->startLifetime = 1.1f;
-  rain->startSize = MinMax(0.12f, 0.16f);
-  rain->startColor = Color::Hex(0xa8d8ff, 0.75f);
+  // Many small quick drops read as a shower at phone size; a few big ones as a leaking tap.
+  rain->rateOverTime = 120;
+  rain->startSpeed = MinMax(8, 10);
+  rain->startLifetime = 1.0f;
+  rain->startSize = MinMax(0.07f, 0.11f);
+  rain->startColor = Color::Hex(0xa8d8ff, 0.7f);
   rain->gravityModifier = 0.3f;
   AddSound(root, "rain", true);
 }

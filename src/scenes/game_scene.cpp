@@ -10,11 +10,16 @@
 #include "scenes/animated_panel.h"
 #include "scenes/counters_scene.h"
 #include "scenes/board_scene.h"
+#include "scenes/event_scene.h"
 #include "scenes/guide_panels.h"
 #include "scenes/hud.h"
+#include "scenes/menu_scene.h"
 #include "scenes/offer_panels.h"
 #include "scenes/progression_panels.h"
+#include "scenes/reward_panels.h"
+#include "scenes/services_panels.h"
 #include "scenes/shop_scene.h"
+#include "scenes/turbo_panels.h"
 #include "ui/ui_builder.h"
 #include "localisation/localized_text.h"
 #include "ui/effects.h"
@@ -78,7 +83,7 @@ void BuildGameScene() {
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 10;
 
   // Panels the scene start opens.
-  AddHiddenPanel(canvas, "Panel_Bonification");
+  BuildBonificationPanel(canvas);
   AddHiddenPanel(canvas, "Panel_Connection");
   BuildAnimatedPanel();  // the introduction of a first run, on a canvas of its own
   // The shop and the wheels exchange, with the main screen's buttons that open them.
@@ -87,8 +92,17 @@ void BuildGameScene() {
   BuildProgressionPanels(canvas);
   // The money box and the video offer.
   BuildOfferPanels(canvas);
+  // The turbo panel, with the turbo button's script.
+  BuildTurboPanel(canvas);
+  // The prize wheel, the missions and the daily rewards, with their buttons on the main screen.
+  BuildRewardPanels(canvas);
+  // The settings menu, the player's copy of their progress, the rating invitation, the reminders.
+  BuildMenuScene(canvas);
+  // The invitation to connect to the games service.
+  BuildConnectServicesPanel(canvas);
 
   BuildBoardScene();  // the track, the start line, the bin and the board script on "pista2"
+  BuildEventScene();  // the insects' path, the weather places on the road, the events' banner
 
   // The guide's dialogues and panels, over what they teach.
   BuildGuidePanels();

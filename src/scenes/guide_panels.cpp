@@ -34,7 +34,7 @@ constexpr DialogueContent kDialogues[] = {
     {"Turbo", "dialogue_turbo", "Icons/turbo"},
     {"Insects", "dialogue_insects", "Icons/smash"},
     {"Menu", "dialogue_menu", "Icons/star"},
-    {"Meteorology", "dialogue_meteorology", "Icons/cloud"},
+    {"Meteorology", "dialogue_meteorology", "Meteorology/Rain"},
     {"Missions", "dialogue_missions", "Icons/flag"},
     {"Roulette", "dialogue_roulette", "Icons/roulette"},
     {"Wheels", "dialogue_wheels", "Icons/wheel"},

@@ -6,8 +6,13 @@
 #include "board/board_hooks.h"
 #include "core/subsystem_hooks.h"
 #include "engine/core/runtime.h"
+#include "events/bonification.h"
+#include "events/turbo.h"
+#include "events/rewards/reward_alerts.h"
+#include "events/timed_events.h"
 #include "guide/guide_hooks.h"
 #include "services/ads_mediation.h"
+#include "services/services_script.h"
 #include "services/video_rewarded.h"
 #include "shop/shop_hooks.h"
 
@@ -26,7 +31,22 @@ class GamePanels final : public PanelHooks {
                          const std::string& letter) override {
     game::PrepareVideoOffer(panel, reward, amount, letter);
   }
+  void SetBonificationMinutes(engine::GameObject& panel, int minutes) override {
+    game::SetBonificationMinutes(panel, minutes);
+  }
   void AttachAnimatedInit(engine::GameObject& manager_object) override { game::AttachAnimatedInit(manager_object); }
+};
+
+/// The timed events of the main screen and the reward buttons' badges and glows, each answered
+/// by the folder that owns it.
+class GameEvents final : public EventHooks {
+ public:
+  void StartInsects(GameState& game, const std::string& insect_name) override { game::StartInsects(game, insect_name); }
+  void StartMeteorology(GameState& game) override { game::StartMeteorology(game); }
+  void StopMeteorology(GameState& game) override { game::StopMeteorology(game); }
+  void SetFidelityAlert(GameState& game) override { game::SetFidelityAlert(game); }
+  void SetFlagAlert(GameState& game) override { game::SetFlagAlert(game); }
+  void SetRouletteAlert(GameState& game) override { game::SetRouletteAlert(game); }
 };
 
 }  // namespace
@@ -37,7 +57,10 @@ void InstallSubsystems(engine::Runtime& runtime) {
   hooks.InstallUnlessSet(std::make_unique<ShopListsHooks>());
   hooks.InstallUnlessSet(std::make_unique<DialogueHooks>());
   hooks.InstallUnlessSet(std::make_unique<AdsMediationHooks>());
+  hooks.InstallUnlessSet(std::make_unique<GamesServicesHooks>());
   hooks.InstallUnlessSet(std::make_unique<GamePanels>());
+  hooks.InstallUnlessSet(std::make_unique<TurboButtonHooks>());
+  hooks.InstallUnlessSet(std::make_unique<GameEvents>());
 }
 
 }  // namespace game

@@ -3,14 +3,20 @@
 #include <cmath>
 #include <string>
 
+#include "core/number_text.h"
+#include "core/state/services_statics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/core/log.h"
 #include "localisation/localization_manager.h"
+#include "localisation/right_to_left_fixer.h"
 #include "services/ads_mediation.h"
 #include "services/platform/ad_overlays.h"
+#include "services/platform/games_overlays.h"
+#include "services/services_script.h"
+#include "ui/panel_kit.h"
 #include "ui/ui_builder.h"
 #include "ui/resize_aspect.h"
 
@@ -24,12 +30,15 @@ class LoadingRoutine final : public engine::Component {
 };
 
 void SetStatus(const std::string& key) {
+  engine::Log("loading status: " + key);
   auto* status = engine::FindUi<engine::Text>("Text_Charging");
   const LocalizationManager* texts = LocalizationManager::instance();
-  if (status && texts) status->SetText(texts->GetLocalizedValue(key));
+  if (!status || !texts) return;
+  status->SetText(texts->GetLocalizedValue(key));
+  if (DeviceReadsRightToLeft()) FixRightToLeft(status);
 }
 
-/// The loading routine: the text table, the consent answer, then the scene itself.
+/// The loading routine: the text table, the consent answer, the cloud copy, then the scene itself.
 engine::Routine LoadingSequence(std::string scene) {
   // 1. The text table (the manager is made with the loading scene).
   while (!LocalizationManager::instance() || !LocalizationManager::instance()->isReady) co_await engine::NextFrame();
@@ -45,6 +54,29 @@ engine::Routine LoadingSequence(std::string scene) {
   // 4.
   engine::Log("initializing the ad SDK");
   if (AdsMediation* ads = AdsMediation::instance()) ads->initialize();
+  // 5. The start-up read of the cloud saved game, checked once a second of real time: at most
+  // 13 s, and after 11 the status line says the game will not wait much longer.
+  ServicesScriptStatics& services = ServicesScriptStatics::Current();
+  if (services.services_allow) {
+    int waited = 0;
+    if (services.services_on && services.services_run == 0) engine::Log("waiting for the cloud saved game");
+    while (services.services_on && services.services_run == 0) {
+      co_await engine::WaitRealtime(1);
+      ++waited;
+      if (waited == 11) {
+        SetStatus("loading_notable");
+        services.services_is_running = false;  // saves go on without waiting for the read
+      }
+      if (waited >= 13) {
+        if (services.services_on && services.services_run == 0)
+          engine::Log("the cloud saved game was not read in 13 s: the game starts without it");
+        break;
+      }
+    }
+    if (waited > 0) engine::Log("waited " + FormatInt(waited) + " s for the cloud saved game");
+  }
+  // 6.
+  engine::Log("ServicesScript.services_run: " + FormatInt(services.services_run));
   // 7.
   SetStatus("loading_game");
   // 8. The new scene replaces this one (and this routine's object with it).
@@ -114,6 +146,10 @@ void BuildLoadingScene() {
   engine::GameObject* ads = engine::GameObject::Create("AdsMediation");
   ads->AddComponent<AdsMediation>();
   ads->AddComponent<AdOverlays>();
+  // The games service and its screens: started once the first scene is up, kept for the run.
+  engine::GameObject* games = engine::GameObject::Create("GoogleServices");
+  games->AddComponent<GoogleServicesScript>();
+  games->AddComponent<GamesOverlays>();
   engine::GameObject::Create("Loading")->AddComponent<Loading>();
 
   // The look: the grass and road of the game behind a title, a moto, the bar and a status line.
@@ -139,7 +175,18 @@ void BuildLoadingScene() {
   fill->fillMethod = engine::FillMethod::Horizontal;
   fill->SetFillAmount(0);
   ui::Label("Text_ProgressBar", canvas, {centre, {0, -420}, {300, 70}}, "0%", 48);
-  ui::Label("Text_Charging", canvas, {centre, {0, -540}, {980, 80}}, "", 44);
+  // The status line in a dark pill under the bar, with a wheel that turns while the scene waits.
+  engine::Image* pill = ui::Picture("Image_Charging_Back", canvas, {centre, {0, -560}, {920, 132}}, "UI/hud_pill", true);
+  pill->preserveAspect = false;
+  pill->raycastTarget = false;
+  engine::Image* spinner = ui::Picture("Image_Charging_Spinner", pill->gameObject(), {{0, 0.5f}, {74, 0}, {80, 80}}, "Icons/wheel");
+  spinner->raycastTarget = false;
+  ui::Animate(spinner->gameObject(), ui::Shared(engine::AnimationClip::Rotate(-360, 1.2f), engine::WrapMode::Loop));
+  engine::Text* status = ui::Label("Text_Charging", pill->gameObject(), {centre, {44, 2}, {740, 116}}, "", 42);
+  status->wrap = true;
+  status->bestFit = true;
+  status->minSize = 26;
+  status->maxSize = 42;
 }
 
 }  // namespace game

@@ -1,8 +1,11 @@
 // The loading scene "Loading": the first scene of a run and the one a restart loads again. Its
 // Loading script drives the Loader, whose routine (on "Loading Game Object") waits for the text
-// table, then for the advertising consent answer (and initialises the ad SDK), then loads
-// "GameScene" asynchronously while the bar and its percentage follow the load. The loading scene
-// also makes the run's persistent objects: the localisation manager and the ad controller.
+// table, then for the advertising consent answer (and initialises the ad SDK), then for the
+// start-up read of the cloud saved game (at most 13 s, checked once a second of real time, and
+// only while the player is signed in or signing in), then loads "GameScene" asynchronously while
+// the bar and its percentage follow the load. The status line "Text_Charging" says what it waits
+// for. The loading scene also makes the run's persistent objects: the localisation manager, the
+// ad controller and the games service.
 #pragma once
 
 #include <functional>

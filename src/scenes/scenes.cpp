@@ -12,11 +12,14 @@
 #include "engine/render/sprite_manifest.h"
 #include "localisation/localization_manager.h"
 #include "scenes/effect_templates.h"
+#include "scenes/event_scene.h"
 #include "scenes/board_templates.h"
 #include "scenes/game_scene.h"
 #include "scenes/install_subsystems.h"
 #include "scenes/loading_scene.h"
+#include "scenes/reward_panels.h"
 #include "scenes/shop_scene.h"
+#include "scenes/turbo_panels.h"
 #include "ui/sound_library.h"
 
 namespace game {
@@ -43,7 +46,10 @@ void RegisterScenes(engine::Runtime& runtime) {
   if (!scenes.IsRegistered("GameScene")) scenes.Register("GameScene", BuildGameScene);
   RegisterBoardTemplates(runtime);  // loads motos.json: a damaged file stops the start here
   RegisterEffectTemplates(runtime.resources());
+  RegisterEventTemplates(runtime.resources());
   RegisterShopTemplates(runtime);  // loads rewards.json: a damaged file stops the start here
+  RegisterTurboTemplates(runtime.resources());
+  RegisterRewardPanels(runtime);   // the exchange prices and daily rewards of the same file
   InstallSubsystems(runtime);
 }
 

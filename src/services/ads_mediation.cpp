@@ -133,6 +133,7 @@ void AdsMediation::showInterstitial() {
 
 void AdsMediation::showRewardedVideo() {
   const std::string placement = Placement();
+  video_finished_ = false;
   if (sdk_->CanShow(ads::kRewardedVideo, placement)) sdk_->Show(ads::kRewardedVideo, placement);
   else sdk_->Cache(ads::kRewardedVideo);
 }
@@ -296,20 +297,20 @@ void AdsMediation::onRewardedVideoShown() { Log("onRewardedVideoShown"); }
 
 void AdsMediation::onRewardedVideoClosed(bool finished) {
   Log("onRewardedVideoClosed. Finished - " + FormatBool(finished));
-  // The close comes on this thread before the end's work has run on the main thread: a video
-  // watched to its end must still reach its panel as 1, so only a video without an end reads 0.
-  if (!finish_pending_ && isRewardedVideoViewed != 1) isRewardedVideoViewed = 0;
+  // A video watched to its end must reach its panel as 1: its close may come before the end's
+  // work has run on the main thread, or after a panel has already read the 1 (a 0 left behind
+  // then would be taken for the next video's result). Only a video without an end reads 0.
+  if (!video_finished_ && isRewardedVideoViewed != 1) isRewardedVideoViewed = 0;
 }
 
 void AdsMediation::onRewardedVideoFinished(double amount, const std::string& name) {
-  finish_pending_ = true;
+  video_finished_ = true;
   engine::Ref<AdsMediation> self = this;
   dispatcher_->Enqueue([self, amount, name] {
     AdsMediation* ads = self.get();
     if (!ads) return;
     engine::Log("onRewardedVideoFinished. Reward: " + FormatDouble(amount) + " " + name);
     ads->isRewardedVideoViewed = 1;
-    ads->finish_pending_ = false;
     engine::Runtime& runtime = engine::Runtime::Current();
     GameState* game = RunningGame();
     if (!game) return;

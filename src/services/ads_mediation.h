@@ -125,8 +125,10 @@ class AdsMediation final : public engine::Component,
   mutable std::mutex consent_mutex_;
   std::optional<ads::Consent> current_consent_;
   std::unique_ptr<ads::ConsentForm> form_;
-  /// A video reported its end on the SDK's thread; its main-thread work has not run yet.
-  std::atomic<bool> finish_pending_{false};
+  /// The video showing now (or last) reported its end on the SDK's thread; cleared when the next
+  /// video is asked for. Its close then leaves the result alone: before the end's work has run on
+  /// the main thread the slot is not 1 yet, and after a panel has read the 1 it is −1 again.
+  std::atomic<bool> video_finished_{false};
   std::unique_ptr<ads::SimulatedAdSdk> sdk_;  // last: the SDK's thread stops before the rest goes
 };
 

@@ -233,8 +233,8 @@ TEST(NewMotoPanel, OpeningHidesTheDialoguesPointsAtCloseOnlyAfterTheFirstDiscove
       ASSERT_NE(effect, nullptr);
       EXPECT_EQ(effect->GetComponentInChildren<engine::AudioSource>()->mute(), c.sounds == 0);
     }
-    // No games service in this build: no leaderboard button.
-    EXPECT_FALSE(script->button_leaderboard->activeSelf());
+    // The games service has leaderboards: the button to them shows.
+    EXPECT_TRUE(script->button_leaderboard->activeSelf());
   }
 }
 
@@ -244,8 +244,10 @@ TEST(NewMotoPanel, ClosingAtTwelveMotosInvitesARatingAndEveryClosingSaves) {
     BoardGame game({{"others", PastIntroduction("UnlockMotos:" + std::to_string(unlocked) +
                                                 "|GuideMenu:1|GuideMeteorology:1|GuideMission:1|GuideRoulette:1|GuideWheels:1")}});
     ASSERT_TRUE(game.ready());
-    GameObject* rate = engine::CreateUiObject("Panel_Rate", Find("Canvas"));
-    rate->SetActive(false);
+    // The game's own invitation, hidden until the closing opens it.
+    GameObject* rate = GameObject::FindIncludingInactive("Panel_Rate");
+    ASSERT_NE(rate, nullptr);
+    ASSERT_FALSE(rate->activeSelf());
     game.game()->economy.screws_save = 77;
     GameObject* panel = Find("Panel_NewMoto");
     panel->SetActive(true);

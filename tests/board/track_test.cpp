@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/movement.h"
@@ -39,11 +40,17 @@ TEST(Track, SpeedIsTheModelsTimesTurboAndEquipmentHalfAgainInASprintAndACrawlInA
   BoardGame game({{"slot", "Slot1Moto:Moto1"}, {"others", PastIntroduction("GuideInsects:1|GuideMenu:1")}});
   ASSERT_TRUE(game.ready());
   GameState& m = *game.game();
-  // A weather zone on the left straight, far from where a run starts.
-  GameObject* zones = GameObject::Create("meteorology");
-  GameObject* zone = GameObject::Create("Meteorology_0", zones);
-  zone->SetPosition({-1.575f, 0.5f, 0});
-  zone->AddComponent<engine::BoxCollider2D>()->size = {0.6f, 1.2f};
+  // A weather zone of the scene on the left straight, far from where a run starts, shown.
+  GameObject* zones = GameObject::Find("meteorology");
+  ASSERT_TRUE(zones);
+  GameObject* zone = nullptr;
+  for (std::size_t i = 0; i < zones->childCount(); ++i) {
+    GameObject* place = zones->GetChild(i);
+    const engine::Vec3 at = place->position();
+    if (at.x < -1.5f && (!zone || std::abs(at.y - 0.5f) < std::abs(zone->position().y - 0.5f))) zone = place;
+  }
+  ASSERT_TRUE(zone);
+  zone->SetActive(true);
   m.economy.turbo_factor = 2;
   m.economy.velocity_factor = 1.5f;
 

@@ -563,5 +563,38 @@ TEST(SavedGameRecords, ChoosingBetweenDeviceAndCloud) {
   }
 }
 
+TEST(SavedGameRecords, ACloudCopyThatCannotBeThisGamesLosesToTheDevice) {
+  // Whatever its play time says: the cloud copy is outside input.
+  static constexpr char kWithNul[] = "Moto1Status:2#Slot1Status:1#MoneySave:0#Level:3\0#PlayTime:900";
+  const std::string good = "Moto1Status:2#Slot1Status:1#MoneySave:0|MoneySaveK:99#Level:3#ServicesAllow:True|PlayTime:900|Ads:True";
+  struct Case {
+    std::string cloud;
+    const char* log;
+  } cases[] = {
+      {good.substr(0, good.find("#Level")), "records instead of 5"},         // cut short
+      {good.substr(0, 20), "records instead of 5"},
+      {"{\"level\": 12, \"coins\": 99000, \"PlayTime\": 1e9}", "records instead of 5"},  // another game's
+      {"Moto1Status:2#Slot1Status:1#Money Save:0#Level:3#PlayTime:900", "has the item \"Money Save:0\""},
+      {"Moto1Status:2#Slot1Status#MoneySave:0#Level:3#PlayTime:900", "has the item \"Slot1Status\""},
+      {"Moto1Status:2#Slot1Status:1#MoneySave:0#Level:3:4#PlayTime:900", "has the item \"Level:3:4\""},
+      {"Moto1Status:2||Moto2Status:0#Slot1Status:1#MoneySave:0#Level:3#PlayTime:900", "has the item \"\""},
+      {"Moto1Status:2#Slot1Status:1#MoneySave:0#Level:3#PlayTime:900|", "has the item \"\""},
+      {"Moto1Status:2#Slot1Status:1#MoneySave:0#:3#PlayTime:900", "has the item \":3\""},
+      {good + "\n", "not text of a saved game"},
+      {"Moto1Status:2#Slot1Status:1#MoneySave:0#LastBuyed:Mot\xc3\xb6#PlayTime:900", "not text of a saved game"},
+      {std::string(kWithNul, sizeof(kWithNul) - 1), "not text of a saved game"},
+  };
+  for (const Case& c : cases) {
+    DetachedManager m;
+    SaveSourceChoice choice = ChooseSaveSource(c.cloud, 1);
+    EXPECT_FALSE(choice.cloud) << c.cloud;
+    EXPECT_TRUE(m.Logged("cloud saved game ignored")) << c.cloud;
+    EXPECT_TRUE(m.Logged(c.log)) << c.cloud;
+    EXPECT_TRUE(m.Logged("get local save data")) << c.cloud;
+  }
+  DetachedManager m;
+  EXPECT_TRUE(ChooseSaveSource(good, 1).cloud) << "the same copy whole is taken";
+}
+
 }  // namespace
 }  // namespace game

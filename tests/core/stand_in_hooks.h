@@ -15,6 +15,7 @@
 
 #include "board/animated_init.h"
 #include "board/board_hooks.h"
+#include "events/rewards/reward_alerts.h"
 #include "guide/guide_hooks.h"
 #include "core/state/game_state.h"
 #include "core/subsystem_hooks.h"
@@ -90,6 +91,7 @@ struct GamesServiceCalls final : GamesServiceHooks {
   std::function<void(const std::string&, int, double)> report_progress;
   std::function<void(bool)> open_save;
   std::function<void()> show_leaderboards;
+  std::function<void()> switch_connection, show_achievements, connected, disconnected;
 
   void ReportScore(std::int64_t score, const std::string& leaderboard) override {
     if (report_score) report_score(score, leaderboard);
@@ -101,6 +103,18 @@ struct GamesServiceCalls final : GamesServiceHooks {
   bool HasLeaderboards() const override { return static_cast<bool>(show_leaderboards); }
   void ShowLeaderboards() override {
     if (show_leaderboards) show_leaderboards();
+  }
+  void SwitchConnection() override {
+    if (switch_connection) switch_connection();
+  }
+  void ShowAchievements() override {
+    if (show_achievements) show_achievements();
+  }
+  void Connected() override {
+    if (connected) connected();
+  }
+  void Disconnected() override {
+    if (disconnected) disconnected();
   }
 };
 
@@ -128,15 +142,11 @@ struct EventCalls final : EventHooks {
     if (stop_meteorology) stop_meteorology(g);
   }
 
-  void SetFidelityAlert(GameState& g) override {
-    if (set_fidelity_alert) set_fidelity_alert(g);
-  }
-  void SetFlagAlert(GameState& g) override {
-    if (set_flag_alert) set_flag_alert(g);
-  }
-  void SetRouletteAlert(GameState& g) override {
-    if (set_roulette_alert) set_roulette_alert(g);
-  }
+  void SetFidelityAlert(GameState& g) override { set_fidelity_alert ? set_fidelity_alert(g) : game.SetFidelityAlert(g); }
+  void SetFlagAlert(GameState& g) override { set_flag_alert ? set_flag_alert(g) : game.SetFlagAlert(g); }
+  void SetRouletteAlert(GameState& g) override { set_roulette_alert ? set_roulette_alert(g) : game.SetRouletteAlert(g); }
+
+  RewardAlerts game;  // the reward buttons' badges and glows
 };
 
 struct PanelCalls final : PanelHooks {

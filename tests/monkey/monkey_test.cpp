@@ -434,9 +434,10 @@ class Monkey {
 
   std::string Broken() {
     if (!saved_broken_.empty()) return saved_broken_;
+    // A restart (signing in from the menu reloads the game) is loading: nothing to hold yet.
+    if (runtime().scenes().activeSceneName() != "GameScene") return "";
     GameState* m = game();
     if (!m) return "the game manager is gone";
-    if (runtime().scenes().activeSceneName() != "GameScene") return "";  // a restart is loading
 
     // Money and currencies.
     const LetterMoney& money = AppStatics().money_letters;

@@ -108,6 +108,23 @@ TEST(AdsMediation, AVideoWatchedToItsEndAndThenClosedStillReadsOne) {
   EXPECT_EQ(ads.CheckShowRewardedVideo(), -1);
   g.process.RunFrames(1);
   EXPECT_EQ(ads.CheckShowRewardedVideo(), 1);
+
+  // A panel reads the 1 before the player closes the video: the close leaves nothing behind that
+  // the next video's panel would take for its own result.
+  g.RunSeconds(2);
+  ASSERT_TRUE(ads.IsLoadedRewardedVideo());
+  ads.showRewardedVideo();
+  g.RunSeconds(ads::SimulatedAdSdk::kVideoLength + 0.5);
+  EXPECT_EQ(ads.CheckShowRewardedVideo(), 1);
+  ads.sdk().PlayerClosesAd();
+  g.RunSeconds(2);
+  EXPECT_EQ(ads.CheckShowRewardedVideo(), -1) << "nothing to report after a result was read";
+  ASSERT_TRUE(ads.IsLoadedRewardedVideo());
+  ads.showRewardedVideo();
+  g.RunSeconds(1);
+  EXPECT_EQ(ads.CheckShowRewardedVideo(), -1) << "the next video starts with nothing to report";
+  g.RunSeconds(ads::SimulatedAdSdk::kVideoLength);
+  EXPECT_EQ(ads.CheckShowRewardedVideo(), 1);
 }
 
 TEST(AdsMediation, TheSdkIsInitialisedForBannersAndInterstitialsOnlyWhileAdvertsAreOn) {

@@ -31,11 +31,12 @@ using engine::GameObject;
 using testing::GameProcess;
 using testing::TempDir;
 
-/// The game scene of a saved game with the introduction seen, 12 screws and sounds on or off.
+/// The game scene of a saved game with the introduction seen, the missions flag taught (the tests
+/// place effects at it), 12 screws and sounds on or off.
 class Game {
  public:
   explicit Game(bool sounds = true) {
-    testing::WriteRecords(dir_.path(), {{"others", "GuideWelcome:1|GuideMerge:1|GuideRun:1|ScrewsSave:12|"
+    testing::WriteRecords(dir_.path(), {{"others", "GuideWelcome:1|GuideMerge:1|GuideRun:1|GuideMission:1|ScrewsSave:12|"
                                                    "ScrewsSaveTotal:12|SettingsSounds:" +
                                                        std::string(sounds ? "1" : "0")}});
     process_ = std::make_unique<GameProcess>(dir_.path());

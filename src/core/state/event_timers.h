@@ -13,7 +13,7 @@ namespace game {
 struct EventTimers {
   // ---- insect waves and weather: the first at 25 s, then every 45 s ----
   int next_insect = 25, next_insect_secs = 45;
-  std::vector<int> insects;  // the wave's insects, 1 once smashed
+  std::vector<int> insects;  // instance identifiers of the wave's minions still flying
   int insects_amount = 10;
   bool insect_reward = false, creating_insects = false, insect_killed = false;
   std::string meteorology_name;  // "", "Rain" or "Snow" while a weather event runs

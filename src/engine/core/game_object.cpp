@@ -127,6 +127,15 @@ std::vector<GameObject*> GameObject::FindAll(std::string_view name) {
   return out;
 }
 
+std::vector<GameObject*> GameObject::FindAllIncludingInactive(std::string_view name) {
+  std::vector<GameObject*> out;
+  WalkScenes(false, [&](GameObject* g) {
+    if (g->name() == name) out.push_back(g);
+    return false;
+  });
+  return out;
+}
+
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   GameObject* found = nullptr;
   WalkScenes(true, [&](GameObject* g) {

@@ -32,6 +32,8 @@ class GameObject final : public Object {
   static GameObject* FindIncludingInactive(std::string_view name);
   /// Every active object named `name`.
   static std::vector<GameObject*> FindAll(std::string_view name);
+  /// Every object named `name`, active or not.
+  static std::vector<GameObject*> FindAllIncludingInactive(std::string_view name);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 

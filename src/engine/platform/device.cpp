@@ -11,6 +11,13 @@ void Device::OpenURL(const std::string& url) const {
   if (open_url_handler) open_url_handler(url);
 }
 
+void Device::SetClipboardText(const std::string& text) {
+  if (set_clipboard_handler) set_clipboard_handler(text);
+  else clipboard_text = text;
+}
+
+std::string Device::ClipboardText() const { return get_clipboard_handler ? get_clipboard_handler() : clipboard_text; }
+
 void ResourceRequest::Finish(std::string body, std::string failure) {
   if (finishing_.exchange(true)) return;
   text = std::move(body);

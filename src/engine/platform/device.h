@@ -47,6 +47,14 @@ struct Device {
   std::function<void(const std::string& url)> open_url_handler;
   void OpenURL(const std::string& url) const;
 
+  /// The system clipboard's text (a player keeps a copy of their progress there). The window
+  /// backend sets the handlers; without them the device keeps the text for this process only.
+  std::function<void(const std::string& text)> set_clipboard_handler;
+  std::function<std::string()> get_clipboard_handler;
+  void SetClipboardText(const std::string& text);
+  /// The clipboard's text, "" when it holds none.
+  std::string ClipboardText() const;
+
   /// Starts a resource request into the installed package; the platform calls Finish on it
   /// later. Unset on desktops, whose data folder is a plain folder.
   std::function<void(std::shared_ptr<ResourceRequest> request)> resource_request_handler;
@@ -55,6 +63,9 @@ struct Device {
 
   /// Asks the application to end (as the system back gesture or Quit would).
   bool quit_requested = false;
+
+  /// The clipboard of a device without clipboard handlers (headless runs).
+  std::string clipboard_text;
 };
 
 /// $XDG_DATA_HOME/trundlewick, else ~/.local/share/trundlewick, else ./trundlewick-data.

@@ -644,6 +644,55 @@ bool SecurePrefs::Save() {
   return true;
 }
 
+// ---- seals for copies kept outside the store ---------------------------------------------------
+
+namespace {
+
+// The seal's key for `purpose`, derived from the store's key; never the store's key itself, so a
+// seal and the settings file never share a key.
+bool SealKey(const SecurePrefs::Key& store_key, std::string_view purpose, unsigned char (&out)[kKeyBytes]) {
+  static_assert(kKeyBytes == crypto_kdf_KEYBYTES, "the store's key is a key-derivation master key");
+  char context[crypto_kdf_CONTEXTBYTES];
+  std::copy(purpose.begin(), purpose.end(), context);
+  return crypto_kdf_derive_from_key(out, sizeof out, 1, context, store_key.bytes) == 0;
+}
+
+const unsigned char* AsBytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+}  // namespace
+
+std::size_t SecurePrefs::SealOverhead() { return kNonceBytes + kTagBytes; }
+
+std::optional<std::string> SecurePrefs::Seal(std::string_view purpose, std::string_view associated,
+                                             std::string_view plain) const {
+  unsigned char key[kKeyBytes];
+  if (purpose.size() != crypto_kdf_CONTEXTBYTES)
+    throw std::invalid_argument("SecurePrefs: a seal's purpose has exactly 8 characters");
+  if (!key_ || !SealKey(*key_, purpose, key)) return std::nullopt;
+  std::string sealed(kNonceBytes + plain.size() + kTagBytes, '\0');
+  auto* out = reinterpret_cast<unsigned char*>(sealed.data());
+  randombytes_buf(out, kNonceBytes);
+  crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonceBytes, nullptr, AsBytes(plain), plain.size(), AsBytes(associated),
+                                             associated.size(), nullptr, out, key);
+  sodium_memzero(key, sizeof key);
+  return sealed;
+}
+
+std::optional<std::string> SecurePrefs::Unseal(std::string_view purpose, std::string_view associated,
+                                               std::string_view sealed) const {
+  unsigned char key[kKeyBytes];
+  if (purpose.size() != crypto_kdf_CONTEXTBYTES)
+    throw std::invalid_argument("SecurePrefs: a seal's purpose has exactly 8 characters");
+  if (!key_ || sealed.size() < kNonceBytes + kTagBytes || !SealKey(*key_, purpose, key)) return std::nullopt;
+  std::string plain(sealed.size() - kNonceBytes - kTagBytes, '\0');
+  const bool opened = crypto_aead_xchacha20poly1305_ietf_decrypt(
+                          reinterpret_cast<unsigned char*>(plain.data()), nullptr, nullptr, AsBytes(sealed) + kNonceBytes,
+                          sealed.size() - kNonceBytes, AsBytes(associated), associated.size(), AsBytes(sealed), key) == 0;
+  sodium_memzero(key, sizeof key);
+  if (!opened) return std::nullopt;
+  return plain;
+}
+
 std::uint64_t SecurePrefs::KeyDerivationCount() { return g_derivations.load(); }
 
 }  // namespace engine

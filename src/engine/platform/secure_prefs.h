@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,18 @@ class SecurePrefs {
   bool Save();
   /// Why the last Save failed (kNone after a Save that succeeded, or before the first).
   SaveProblem last_save_problem() const { return last_save_problem_; }
+
+  /// Seals `plain` for keeping outside the store: XChaCha20-Poly1305 under a key of its own that
+  /// libsodium's key derivation makes from the store's key for `purpose` (exactly 8 characters,
+  /// such as "progress"), with `associated` authenticated but not hidden. The nonce (24 bytes)
+  /// comes first. Only a store opened with the same password and salt opens it again; nullopt
+  /// when the store has no key. Throws std::invalid_argument for a purpose of another length.
+  std::optional<std::string> Seal(std::string_view purpose, std::string_view associated, std::string_view plain) const;
+  /// The text Seal sealed, or nullopt when `sealed` was changed in any way, is cut short, was
+  /// sealed for another purpose or associated data, or with another store's key.
+  std::optional<std::string> Unseal(std::string_view purpose, std::string_view associated, std::string_view sealed) const;
+  /// Bytes a seal adds to its text (the nonce and the tag).
+  static std::size_t SealOverhead();
 
   Source source() const { return source_; }
   const std::filesystem::path& path() const { return path_; }

@@ -851,4 +851,48 @@ TEST_F(SecurePrefsTest, KilledInTheMiddleOfSavesOpensWithTheOldOrTheNewContent) 
               kKills, kills_after_a_save, unconfirmed_landed);
 }
 
+// A seal for a copy kept outside the store opens only with the same store key, purpose and
+// associated data, and only unchanged: every byte of it counts.
+TEST_F(SecurePrefsTest, ASealOpensOnlyUnchangedWithTheSameKeyPurposeAndHeader) {
+  const auto limits = KeyDerivationLimits::TestOnlyMinimal();
+  auto prefs = Open(dir_, kPassword, kSalt, limits);
+  const std::string plain = "Moto1Status:2|Moto1Letter:|Moto1Price:300#" + Filler(3, 5000);
+  const std::optional<std::string> sealed = prefs->Seal("progress", "header", plain);
+  ASSERT_TRUE(sealed);
+  EXPECT_EQ(sealed->size(), plain.size() + SecurePrefs::SealOverhead());
+  EXPECT_EQ(sealed->find("Moto1Status"), std::string::npos);  // the text is hidden, not only signed
+  EXPECT_EQ(prefs->Unseal("progress", "header", *sealed), plain);
+  // Two seals of the same text differ (a fresh nonce each time) and both open.
+  const std::optional<std::string> again = prefs->Seal("progress", "header", plain);
+  EXPECT_NE(again, sealed);
+  EXPECT_EQ(prefs->Unseal("progress", "header", *again), plain);
+  // The same password and salt in another store (another folder, another process) open it.
+  const fs::path elsewhere = dir_ / "elsewhere";
+  EXPECT_EQ(Open(elsewhere, kPassword, kSalt, limits)->Unseal("progress", "header", *sealed), plain);
+
+  // Every byte: nonce, text and tag.
+  for (std::size_t at = 0; at < sealed->size(); at += at < 40 || at + 40 > sealed->size() ? 1 : 97) {
+    std::string changed = *sealed;
+    changed[at] = static_cast<char>(changed[at] ^ 0x01);
+    EXPECT_FALSE(prefs->Unseal("progress", "header", changed)) << "byte " << at;
+  }
+  struct Case {
+    const char* what;
+    std::optional<std::string> opened;
+  };
+  const Case cases[] = {
+      {"cut short by one byte", prefs->Unseal("progress", "header", sealed->substr(0, sealed->size() - 1))},
+      {"a byte added", prefs->Unseal("progress", "header", *sealed + "x")},
+      {"shorter than a nonce and a tag", prefs->Unseal("progress", "header", sealed->substr(0, 39))},
+      {"empty", prefs->Unseal("progress", "header", "")},
+      {"another header", prefs->Unseal("progress", "headex", *sealed)},
+      {"another purpose", prefs->Unseal("settings", "header", *sealed)},
+      {"another password", Open(dir_ / "a", "another password!", kSalt, limits)->Unseal("progress", "header", *sealed)},
+      {"another salt", Open(dir_ / "b", kPassword, "another salt here!", limits)->Unseal("progress", "header", *sealed)},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(c.opened) << c.what;
+  EXPECT_THROW(prefs->Seal("short", "", plain), std::invalid_argument);
+  EXPECT_THROW(prefs->Unseal("much too long", "", *sealed), std::invalid_argument);
+}
+
 }  // namespace

@@ -93,6 +93,11 @@ class SdlMixer final : public AudioMixer {
     return ChannelOf(voice) >= 0;
   }
 
+  /// Waits for every clip still being converted (they call into SDL, which must outlive them).
+  void WaitForConversions() {
+    for (auto& [name, conversion] : converting_) conversion.wait();
+  }
+
   /// Takes the clips whose conversion has ended and starts the voices that waited for them.
   void Poll() {
     if (converting_.empty()) return;
@@ -230,6 +235,10 @@ void PauseSdlMixer(bool paused) {
 
 void PollSdlMixer() {
   if (g_open && g_mixer) g_mixer->Poll();
+}
+
+void SettleSdlMixer() {
+  if (g_mixer) g_mixer->WaitForConversions();
 }
 
 void CloseSdlMixer() {

@@ -20,6 +20,9 @@ bool InstallSdlMixer();
 void PauseSdlMixer(bool paused);
 /// Starts the voices whose clips have been converted on the side since (once a frame).
 void PollSdlMixer();
+/// Waits for the clips still being converted on the side: they call into SDL, so SDL is not shut
+/// down under them.
+void SettleSdlMixer();
 /// Closes the device (after the process has stopped playing).
 void CloseSdlMixer();
 

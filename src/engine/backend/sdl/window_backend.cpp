@@ -270,6 +270,7 @@ bool WindowRun::Start() {
   const WindowPlace place = OpeningPlace();
   if (!CreateRenderer(place)) {
     w_.Close();
+    SettleSdlMixer();
     SDL_Quit();
     return false;
   }
@@ -289,6 +290,16 @@ bool WindowRun::Start() {
       std::to_string(std::max(1, runtime_.time().targetFrameRate)) + " frames a second");
   SDL_StartTextInput();
   runtime_.device().open_url_handler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  // The desktop's clipboard: a copy of the player's progress goes there and comes back from it.
+  runtime_.device().set_clipboard_handler = [](const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) Log(std::string("clipboard: ") + SDL_GetError());
+  };
+  runtime_.device().get_clipboard_handler = []() -> std::string {
+    char* text = SDL_GetClipboardText();  // "" (allocated) when empty or on failure
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+  };
   return true;
 }
 
@@ -529,7 +540,12 @@ int WindowRun::Run() {
   runtime_.SendApplicationQuit();
   SavePlace();
   SDL_StopTextInput();
+  // Nothing of SDL is reached through the device once the window is gone.
+  runtime_.device().open_url_handler = nullptr;
+  runtime_.device().set_clipboard_handler = nullptr;
+  runtime_.device().get_clipboard_handler = nullptr;
   w_.Close();
+  SettleSdlMixer();
   SDL_Quit();
   return 0;
 }

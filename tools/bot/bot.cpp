@@ -1,0 +1,551 @@
+// trundlewick_bot: a player that plays the real game headless at full speed, through taps and
+// drags at points of the screen only, the way the scenario files do. It opens boxes, merges, sends
+// motos to run, sprints, buys in the shop and with the last-bought button, upgrades equipment,
+// exchanges wheels, uses turbo, taps what the screen offers for a reward, follows the guide's
+// panels, watches the simulated videos it is offered, and leaves and comes back. It reads the
+// screen (which objects are up, where, what their texts say) but never calls the game.
+//
+// What it writes: one CSV line per simulated minute (time, models, level, money, income), the
+// simulated time at which each milestone came, and with --check the invariants of invariants.h
+// every simulated minute; it exits 1 when one of them broke.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/state/app_statics.h"
+#include "core/state/game_state.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/selectable.h"
+#include "game_host.h"
+#include "invariants.h"
+#include "scenario/scenario_runner.h"
+#include "world_view.h"
+
+namespace fs = std::filesystem;
+
+namespace bot {
+namespace {
+
+/// How a kind of player plays: how long it thinks between two actions, how long it stays and
+/// how long it is away, and how often it goes shopping.
+struct Policy {
+  std::string name;
+  double think_min, think_max;  // seconds between two actions
+  double session_minutes;       // a visit
+  double away_minutes;          // between two visits
+  double shop_every;            // seconds between two visits to the shop
+  double turbo_chance;          // chance, when turbo can be bought, that it is
+  double video_chance;          // chance of watching an offered video
+  double sprint_chance;         // chance, at each step, of tapping a running copy
+};
+
+const Policy kActive{"active", 0.35, 0.9, 50, 10, 40, 0.6, 1.0, 0.25};
+const Policy kCasual{"casual", 1.5, 4.0, 6, 180, 120, 0.2, 0.5, 0.05};
+
+struct Options {
+  Policy policy = kActive;
+  unsigned long long seed = 1;
+  double hours = 1;              // simulated hours in all (played and away)
+  bool check = false;            // invariants every simulated minute
+  fs::path csv;                  // one line a simulated minute
+  fs::path data_dir;             // default: a fresh temporary folder
+  int until_model = 0;           // stop once this model is discovered
+  bool verbose = false;
+};
+
+const char* const kUsage = R"(Usage: trundlewick_bot [options]
+  --player casual|active   how often the bot acts and how long it stays (default active)
+  --seed N                 the game's and the bot's random seed (default 1)
+  --hours H                simulated hours to play, away time included (default 1)
+  --until-model N          stop once model N has been discovered
+  --check                  check the game's invariants every simulated minute (exit 1 on a break)
+  --csv FILE               one line a simulated minute: time, models, level, money, income
+  --data-dir DIR           where the game keeps its saved game (default: a fresh temporary folder)
+  --verbose                print every action
+)";
+
+std::optional<Options> Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    if (a == "--player") {
+      auto v = next();
+      if (!v || (*v != "casual" && *v != "active")) return std::nullopt;
+      o.policy = *v == "casual" ? kCasual : kActive;
+    } else if (a == "--seed") {
+      auto v = next();
+      if (!v) return std::nullopt;
+      o.seed = std::stoull(*v);
+    } else if (a == "--hours") {
+      auto v = next();
+      if (!v) return std::nullopt;
+      o.hours = std::stod(*v);
+      if (!(o.hours > 0 && o.hours <= 24 * 400)) return std::nullopt;
+    } else if (a == "--until-model") {
+      auto v = next();
+      if (!v) return std::nullopt;
+      o.until_model = std::stoi(*v);
+    } else if (a == "--check") {
+      o.check = true;
+    } else if (a == "--csv") {
+      auto v = next();
+      if (!v) return std::nullopt;
+      o.csv = *v;
+    } else if (a == "--data-dir") {
+      auto v = next();
+      if (!v) return std::nullopt;
+      o.data_dir = *v;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string Point(engine::Vec2 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f,%.3f", p.x, p.y);
+  return text;
+}
+
+/// The money tables' value as a double (enough to plot and compare), from their digits.
+double Value(const game::LetterMoney& t) {
+  double v = 0;
+  for (std::size_t i = t.used(); i-- > 0;) v = v * 1000 + t.digits()[i];
+  return v;
+}
+
+class Player {
+ public:
+  explicit Player(const Options& options) : o_(options), rng_(options.seed * 7919 + 17) {}
+
+  /// The next action for what is on the screen now, as a scenario line; "" to just wait. An
+  /// action that twice leaves the screen as it was (the guide does not allow it yet) is put aside
+  /// for a while, as a player gives up on a button that does nothing.
+  std::string Next(engine::Runtime& process) {
+    engine::Runtime::MakeCurrent(&process);
+    const double now = process.time().unscaledTime;
+    WorldView v(process);
+    const std::string seen = Signature(v);
+    // The last action left the screen as it was: one more strike against it.
+    if (!last_.empty() && seen == seen_before_ && ++strikes_[last_] >= 2) {
+      put_aside_[last_] = now + 30;
+      strikes_.erase(last_);
+    }
+    for (const std::string& a : Candidates(v, now)) {
+      auto aside = put_aside_.find(a);
+      if (aside != put_aside_.end() && aside->second > now) continue;
+      last_ = a;
+      seen_before_ = seen;
+      return a;
+    }
+    last_.clear();
+    return "";
+  }
+
+ private:
+  /// What an action can change on the screen (not the money, which the running motos change).
+  static std::string Signature(WorldView& v) {
+    std::ostringstream out;
+    for (const BoardMoto& m : v.BoardMotos()) out << m.model << '@' << Point(m.at) << (m.running ? 'r' : 's') << ';';
+    out << '|' << v.Boxes().size() << '|';
+    for (const std::string& p : v.ActiveNamesStartingWith("Panel_")) out << p << ';';
+    if (auto lines = v.Lines()) out << '|' << lines->first << '/' << lines->second;
+    return out.str();
+  }
+
+  /// What a player would do now, most pressing first.
+  std::vector<std::string> Candidates(WorldView& v, double now) {
+    std::vector<std::string> c;
+    if (std::string a = Panels(v); !a.empty()) c.push_back(a);
+    for (const Spot& box : v.Boxes()) c.push_back("tap " + Point(box.at));
+    for (const Spot& spot : v.Tappables()) c.push_back("tap " + Point(spot.at));
+    const std::vector<BoardMoto> motos = v.BoardMotos();
+    for (std::string& a : Merges(motos)) c.push_back(std::move(a));
+    // Two equal motos, one of them running: the run stops, so that a next step merges them.
+    for (std::string& a : StopsForMerges(motos)) c.push_back(std::move(a));
+    if (std::string a = Run(v, motos); !a.empty()) c.push_back(a);
+    // A tap on a copy makes it sprint.
+    if (auto copies = v.RunningCopies(); !copies.empty() && Chance(o_.policy.sprint_chance))
+      c.push_back("tap " + Point(copies[std::uniform_int_distribution<std::size_t>(0, copies.size() - 1)(rng_)].at));
+    if (v.Usable("Button_LastBuyed") && Chance(0.5)) c.push_back("tap Button_LastBuyed");
+    if (v.Usable("Button_Shop") && now - last_shop_ > o_.policy.shop_every) {
+      last_shop_ = now;
+      shop_buys_ = 0;
+      c.push_back("tap Button_Shop");
+    }
+    if (v.Usable("Button_Turbo") && Screws() >= 3 && Chance(o_.policy.turbo_chance * 0.05)) c.push_back("tap Button_Turbo");
+    if (v.Active("Box_wheels") && Wheels() < 5 && Chance(0.01)) c.push_back("tap Box_wheels");
+    if (std::string a = Tidy(v, motos); !a.empty()) c.push_back(a);
+    return c;
+  }
+
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+  static double Screws() {
+    const game::GameState* g = game::RunningGame();
+    return g ? g->economy.screws_save : 0;
+  }
+  static double Wheels() {
+    const game::GameState* g = game::RunningGame();
+    return g ? g->economy.wheels_save : 0;
+  }
+
+  /// Whatever panel is up gets its answer first.
+  std::string Panels(WorldView& v) {
+    // The guide's panels: the one button that goes on.
+    for (const std::string& panel : v.ActiveNamesStartingWith("Panel_Guide_"))
+      for (const std::string& b : v.UsableButtonsBelow(panel)) return "tap " + b;
+    if (v.Active("Panel_Ad")) return v.Usable("Button_Ad_Close") && v.Active("Text_Ad_RewardReady") ? "tap Button_Ad_Close" : "";
+    if (v.Active("Panel_Consent")) return "tap Button_Consent_Personalised";
+    if (v.Active("Panel_NewMoto")) return v.Usable("Button_NewMoto_Cerrar") ? "tap Button_NewMoto_Cerrar" : "";
+    if (v.Active("Panel_NewLevel")) return v.Usable("Button_NewLevel_Cerrar") ? "tap Button_NewLevel_Cerrar" : "";
+    if (v.Active("Panel_Rate")) {
+      for (const std::string& b : v.UsableButtonsBelow("Panel_Rate"))
+        if (b.find("Cerrar") != std::string::npos || b.find("Close") != std::string::npos) return "tap " + b;
+    }
+    if (v.Active("Panel_MoneyBox")) {
+      if (v.Usable("Button_MoneyBox_Video") && Chance(o_.policy.video_chance)) return "tap Button_MoneyBox_Video";
+      return v.Usable("Button_MoneyBox_Cerrar") ? "tap Button_MoneyBox_Cerrar" : "";
+    }
+    if (v.Active("Panel_Video")) {
+      if (v.Usable("Button_Video_Confirm")) return "tap Button_Video_Confirm";
+      return v.Usable("Button_Video_Cerrar") ? "tap Button_Video_Cerrar" : "";
+    }
+    if (v.Active("Panel_Bonification")) {
+      if (v.Usable("Button_Bonification_Screws") && Screws() >= 5 && Chance(0.5)) return "tap Button_Bonification_Screws";
+      if (v.Usable("Button_Bonification_Video") && Chance(o_.policy.video_chance)) return "tap Button_Bonification_Video";
+      return v.Usable("Button_Bonification_Collect") ? "tap Button_Bonification_Collect" : "";
+    }
+    if (v.Active("Panel_Turbo")) {
+      if (turbo_steps_ < 4 && v.Usable("Button_Turbo_Add") && Screws() >= 3.0 * (turbo_steps_ + 1)) {
+        ++turbo_steps_;
+        return "tap Button_Turbo_Add";
+      }
+      turbo_steps_ = 0;
+      if (v.Usable("Button_Turbo_Confirm")) return "tap Button_Turbo_Confirm";
+      return v.Usable("Button_Turbo_Cerrar") ? "tap Button_Turbo_Cerrar" : "";
+    }
+    if (v.Active("Panel_Wheels")) {
+      if (!wheels_tried_ && v.Usable("Button_Wheels_Max")) {
+        wheels_tried_ = true;
+        return "tap Button_Wheels_Max";
+      }
+      if (wheels_tried_ && v.Usable("Button_Wheels_Confirm") && !wheels_confirmed_) {
+        wheels_confirmed_ = true;
+        return "tap Button_Wheels_Confirm";
+      }
+      wheels_tried_ = wheels_confirmed_ = false;
+      return v.Usable("Button_Wheels_Cerrar") ? "tap Button_Wheels_Cerrar" : "";
+    }
+    if (v.Active("Panel_Shop")) return Shop(v);
+    return "";
+  }
+
+  /// In the shop: the dearest moto that can be bought and is in sight, then equipment, then out.
+  std::string Shop(WorldView& v) {
+    if (shop_buys_ < 3) {
+      const std::string list = v.Active("Content_Shop_Equipment") ? "Content_Shop_Equipment" : "Content_Shop_Moto";
+      // Entries list cheap to dear: the last one in sight that can be bought.
+      std::vector<std::string> entries = v.ActiveNamesStartingWith("buy_");
+      for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const std::string button = *it + "/Button_Buy";
+        if (InSight(*it) && UsableAt(button)) {
+          ++shop_buys_;
+          return "tap " + button;
+        }
+      }
+      if (list == "Content_Shop_Moto" && v.Usable("Button_Shop_Tab_Equipment")) {
+        shop_buys_ = std::max(shop_buys_, 1);
+        return "tap Button_Shop_Tab_Equipment";
+      }
+    }
+    shop_buys_ = 3;
+    if (v.Usable("Button_Shop_Cerrar")) return "tap Button_Shop_Cerrar";
+    return "";
+  }
+
+  /// An entry of a list lies where a tap reaches it (not scrolled out of the list's window).
+  static bool InSight(const std::string& name) {
+    engine::GameObject* g = engine::GameObject::Find(name);
+    auto* rt = g ? g->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt) return false;
+    const engine::Vec2 c = rt->ScreenCenter();
+    const int h = engine::Runtime::Current().device().screen_height;
+    return c.y > 0.18f * static_cast<float>(h) && c.y < 0.78f * static_cast<float>(h);
+  }
+  static bool UsableAt(const std::string& path) {
+    // "buy_Moto7/Button_Buy": the button below its entry.
+    const std::size_t slash = path.find('/');
+    engine::GameObject* entry = engine::GameObject::Find(path.substr(0, slash));
+    if (!entry) return false;
+    const std::string child = path.substr(slash + 1);
+    std::function<engine::GameObject*(engine::GameObject&)> find = [&](engine::GameObject& g) -> engine::GameObject* {
+      for (std::size_t i = 0; i < g.childCount(); ++i) {
+        engine::GameObject* c = g.GetChild(i);
+        if (!c->activeInHierarchy()) continue;
+        if (c->name() == child) return c;
+        if (engine::GameObject* deeper = find(*c)) return deeper;
+      }
+      return nullptr;
+    };
+    engine::GameObject* b = find(*entry);
+    auto* s = b ? b->GetComponent<engine::Selectable>() : nullptr;
+    return s && s->interactable && s->enabled();
+  }
+
+  /// Pairs of equal motos that stand still, smallest first: the first onto the second.
+  static std::vector<std::string> Merges(std::vector<BoardMoto> motos) {
+    std::sort(motos.begin(), motos.end(), [](const BoardMoto& a, const BoardMoto& b) { return a.model < b.model; });
+    std::vector<std::string> merges;
+    for (std::size_t i = 0; i + 1 < motos.size(); ++i) {
+      if (motos[i].running || motos[i].model >= 42) continue;
+      for (std::size_t j = i + 1; j < motos.size() && motos[j].model == motos[i].model; ++j)
+        if (!motos[j].running) {
+          merges.push_back("drag " + Point(motos[i].at) + " " + Point(motos[j].at));
+          break;
+        }
+    }
+    return merges;
+  }
+
+  /// A running moto with an equal one on the board: released where it stands, its run stops.
+  static std::vector<std::string> StopsForMerges(const std::vector<BoardMoto>& motos) {
+    std::vector<std::string> stops;
+    for (const BoardMoto& a : motos) {
+      if (!a.running || a.model >= 42) continue;
+      for (const BoardMoto& b : motos)
+        if (&a != &b && b.model == a.model) {
+          stops.push_back("drag " + Point(a.at) + " " + Point({a.at.x + 0.05f, a.at.y}));
+          break;
+        }
+    }
+    return stops;
+  }
+
+  /// A free line: the best moto standing still goes to run.
+  std::string Run(WorldView& v, const std::vector<BoardMoto>& motos) {
+    auto lines = v.Lines();
+    auto start = v.StartLine();
+    if (!lines || !start || lines->first >= lines->second) return "";
+    // The best moto standing still that has no equal to merge with.
+    auto has_equal = [&](const BoardMoto& m) {
+      for (const BoardMoto& o : motos)
+        if (&o != &m && o.model == m.model) return true;
+      return false;
+    };
+    const BoardMoto* best = nullptr;
+    for (const BoardMoto& m : motos)
+      if (!m.running && !has_equal(m) && (!best || m.model > best->model)) best = &m;
+    if (!best) return "";
+    return "drag " + Point(best->at) + " " + Point(*start);
+  }
+
+  /// A full board with nothing to merge: the smallest moto goes in the bin.
+  std::string Tidy(WorldView& v, const std::vector<BoardMoto>& motos) {
+    const game::GameState* g = game::RunningGame();
+    if (!g || motos.size() < 3) return "";
+    int unlocked = 0;
+    for (int k = 1; k <= game::BoardTables::max_slots; ++k) unlocked += game::SlotStatus(g->board, k) == 1;
+    if (static_cast<int>(motos.size()) < unlocked) return "";
+    const BoardMoto* smallest = nullptr;
+    for (const BoardMoto& m : motos)
+      if (!m.running && (!smallest || m.model < smallest->model)) smallest = &m;
+    auto bin = v.Bin();
+    if (!smallest || !bin || !Chance(0.2)) return "";
+    return "drag " + Point(smallest->at) + " " + Point(*bin);
+  }
+
+  const Options& o_;
+  std::mt19937_64 rng_;
+  std::map<std::string, double> put_aside_;  // action → real second until which it is left alone
+  std::map<std::string, int> strikes_;        // actions that changed nothing on the screen
+  std::string last_, seen_before_;
+  double last_shop_ = -1e9;
+  int shop_buys_ = 0;
+  int turbo_steps_ = 0;
+  bool wheels_tried_ = false, wheels_confirmed_ = false;
+};
+
+/// The milestones of the progression curve.
+struct Milestones {
+  std::map<std::string, double> reached;  // name → simulated minutes
+  void Note(const std::string& name, double minutes) { reached.emplace(name, minutes); }
+};
+
+int Main(int argc, char** argv) {
+  std::optional<Options> parsed = Parse(argc, argv);
+  if (!parsed) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const Options& o = *parsed;
+  fs::path dir = o.data_dir;
+  bool own_dir = false;
+  if (dir.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "trundlewick-bot-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      std::cerr << "trundlewick_bot: cannot make a temporary data folder\n";
+      return 2;
+    }
+    dir = pattern;
+    own_dir = true;
+  }
+  const fs::path data = dir / "data", cloud = dir / "cloud";
+  fs::create_directories(data);
+  fs::create_directories(cloud);
+
+  std::ofstream quiet("/dev/null");
+  std::ostream& runner_out = o.verbose ? std::cout : quiet;
+  const scenario::Host host = app::GameHost();  // the driver keeps a reference to it
+  scenario::Driver d(host, data, cloud, runner_out);
+  std::ofstream csv;
+  if (!o.csv.empty()) {
+    csv.open(o.csv);
+    csv << "minute,models,level,money,income_per_s,screws,objects,rss_kib\n";
+  }
+  std::mt19937_64 rng(o.seed);
+  auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+
+  d.Do("clock 2026-12-23T10:00:00Z");
+  d.Do("seed " + std::to_string(o.seed));
+  d.Do("screen 540x960");
+  d.Do("wipe");
+  if (!d.Do("boot")) {
+    std::cerr << "trundlewick_bot: the game did not start\n";
+    return 2;
+  }
+  Player player(o);
+  Milestones milestones;
+  const double total = o.hours * 3600;
+  double clock = 0;        // simulated seconds since the install, away time included
+  double session_end = o.policy.session_minutes * 60;
+  double next_minute = 0;
+  long checks = 0, actions = 0, violations = 0;
+  std::size_t objects_at_hour = 0;
+  Memory memory_at_hour;
+  const auto started = std::chrono::steady_clock::now();
+
+  while (clock < total) {
+    engine::Runtime* process = d.process();
+    if (!process) {
+      if (!d.Do("boot")) {
+        std::cerr << "trundlewick_bot: the game did not start again at " << clock / 60 << " min\n";
+        return 2;
+      }
+      continue;
+    }
+    // Each simulated minute: the curve, and the rules.
+    if (clock >= next_minute) {
+      next_minute += 60;
+      engine::Runtime::MakeCurrent(process);
+      const game::GameState* g = game::RunningGame();
+      if (g) {
+        const auto& s = game::AppStatics();
+        const int models = g->progress.unlock_motos;
+        for (int m : {5, 10, 20, 30, 42})
+          if (models >= m) milestones.Note("Moto" + std::to_string(m), clock / 60);
+        for (int l : {10, 25})
+          if (g->progress.level >= l) milestones.Note("level " + std::to_string(l), clock / 60);
+        const Memory mem = ProcessMemory();
+        const std::size_t live = LiveObjects(*process);
+        if (csv.is_open())
+          csv << static_cast<long>(clock / 60) << ',' << models << ',' << g->progress.level << ','
+              << Value(s.money_letters) << ',' << Value(s.money_persec_letters) << ',' << g->economy.screws_save << ','
+              << live << ',' << mem.rss_kib << '\n';
+        if (clock >= 3600 && objects_at_hour == 0) {
+          objects_at_hour = live;
+          memory_at_hour = mem;
+        }
+        if (o.verbose) {
+          WorldView view(*process);
+          std::cout << "board:";
+          for (const BoardMoto& m : view.BoardMotos()) std::cout << ' ' << m.model << (m.running ? "r" : "");
+          std::cout << " boxes " << view.Boxes().size() << " panels";
+          for (const std::string& p : view.ActiveNamesStartingWith("Panel_")) std::cout << ' ' << p;
+          std::cout << "\n";
+        }
+        if (o.check) {
+          ++checks;
+          // A merge or a box in the middle of its animation is half done: what is still broken
+          // after a moment with the finger off the screen is a break.
+          if (!CheckInvariants(*process).empty()) {
+            d.Do("advance 1.5");
+            clock += 1.5;
+            if (d.process())
+              for (const std::string& broken : CheckInvariants(*d.process())) {
+                ++violations;
+                std::cout << "at " << static_cast<long>(clock / 60) << " min: " << broken << "\n";
+              }
+          }
+        }
+        if (o.until_model > 0 && models >= o.until_model) break;
+      }
+    }
+    if (clock >= session_end) {
+      // The player puts the phone down and comes back later.
+      const double away = o.policy.away_minutes * 60 * uniform(0.7, 1.3);
+      d.Do("quit");
+      d.Do("advance " + std::to_string(away));
+      clock += away;
+      session_end = clock + o.policy.session_minutes * 60 * uniform(0.7, 1.3);
+      continue;
+    }
+    const std::string action = player.Next(*process);
+    if (!action.empty()) {
+      ++actions;
+      if (o.verbose) std::cout << static_cast<long>(clock) << " s: " << action << "\n";
+      const double before = process->time().unscaledTime;
+      d.Do(action);  // a target gone since it was seen is a missed tap, as for a player
+      if (d.process()) clock += d.process()->time().unscaledTime - before;
+    }
+    const double think = uniform(o.policy.think_min, o.policy.think_max);
+    d.Do("advance " + std::to_string(think));
+    clock += think;
+  }
+
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "player " << o.policy.name << ", seed " << o.seed << ": " << clock / 3600 << " simulated hours in "
+            << wall << " s, " << actions << " actions\n";
+  for (const char* name : {"Moto5", "Moto10", "Moto20", "Moto30", "Moto42", "level 10", "level 25"}) {
+    auto it = milestones.reached.find(name);
+    std::cout << "  " << name << ": " << (it == milestones.reached.end() ? std::string("not reached") : std::to_string(static_cast<long>(it->second)) + " min") << "\n";
+  }
+  if (d.process()) {
+    const Memory mem = ProcessMemory();
+    const std::size_t live = LiveObjects(*d.process());
+    std::cout << "  live objects: " << live << (objects_at_hour ? " (at 1 h: " + std::to_string(objects_at_hour) + ")" : "")
+              << "\n  memory: " << mem.rss_kib / 1024 << " MiB resident, peak " << mem.peak_kib / 1024 << " MiB"
+              << (memory_at_hour.rss_kib ? " (at 1 h: " + std::to_string(memory_at_hour.rss_kib / 1024) + " MiB)" : "")
+              << "\n";
+  }
+  if (o.check) std::cout << "  invariants: " << checks << " checks, " << violations << " violations\n";
+  d.Do("quit");
+  if (own_dir) fs::remove_all(dir);
+  return violations == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace bot
+
+int main(int argc, char** argv) { return bot::Main(argc, argv); }
