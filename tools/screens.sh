@@ -6,7 +6,8 @@
 # and turning, the missions and the daily rewards, the settings menu with its help list, the rating
 # invitation, the confirmation of an import of the player's progress, the loading scene (loading the
 # game, and waiting long for the cloud copy), the games service's leaderboards and achievements
-# screens and its invitation to connect, an insect wave and its boss, a snow event, and the sample texts of every language (all 540 × 960,
+# screens and its invitation to connect, an insect wave and its boss, a snow event, four moments of
+# the animated introduction, and the sample texts of every language (all 540 × 960,
 # software renderer), the full board on a 19.5:9 phone (540 × 1170) and the shop on a 3:4 tablet
 # (768 × 1024), the game's icon (256 px), and the full board in a full-screen window on a 16:9
 # desktop (1920 × 1080, on a private Xvfb; skipped, saying so, without one).
@@ -23,7 +24,7 @@ for scene in new_player full_board new_moto_panel level_up_panel shop_motos shop
              guide_merge_hint ad_banner ad_rewarded_video turbo_panel turbo_running offline_earnings \
              roulette_panel roulette_spinning missions_panel daily_rewards \
              menu_panel menu_help rate_panel progress_import connect_services \
-             insect_wave insect_boss weather_snow; do
+             insect_wave insect_boss weather_snow intro_boxes intro_merging intro_turbo intro_closing; do
   (cd "$work" && "$OLDPWD/$build/app/trundlewick" --headless --scenario "$OLDPWD/tests/screenshots/$scene.scn" >/dev/null)
   cp "$work/$scene.png" "$out/$scene.png"
 done

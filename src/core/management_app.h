@@ -45,8 +45,6 @@ class ManagementApp final : public engine::Component {
  private:
   // Steps of the scene start.
   void PlaceScreenElements();
-  /// A first run in a build without the animated introduction: the guide and its two boxes.
-  void StartWithoutIntroduction();
   /// The four records moto, slot, money, others of the copy the start reads.
   std::array<std::string, 4> ChooseSavedGame();
   void AdvanceDailyRewards(engine::UtcTime now);

@@ -221,20 +221,8 @@ void ManagementApp::Start() {
       if (engine::GameObject* parent = panel->parent()) parent->SetActive(true);
     }
     StartMusic(s.settings_music == 0);
-    if (!hooks.panels().AttachAnimatedInit(*gameObject())) StartWithoutIntroduction();
+    hooks.panels().AttachAnimatedInit(*gameObject());
   }
-}
-
-void ManagementApp::StartWithoutIntroduction() {
-  // A build without the animated introduction starts the player where the introduction leaves
-  // them: the guide begins and the merge lesson's two boxes fall, instead of an empty board that
-  // waits for a demonstration that never comes.
-  engine::Log("no animated introduction in this build: the guide starts at once");
-  if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Animated")) panel->SetActive(false);
-  state.guide_flags.Set("GuideWelcome", 1);
-  for (int i = 0; i < 2; ++i) Hooks().board().Allocate("Moto1", "Box5", "", 0, false, false);
-  if (!engine::Runtime::Current().device().network_reachable)
-    if (engine::GameObject* panel = engine::GameObject::FindIncludingInactive("Panel_Connection")) panel->SetActive(true);
 }
 
 void ManagementApp::PlaceScreenElements() {

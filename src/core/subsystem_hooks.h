@@ -136,6 +136,9 @@ class EventHooks {
   virtual void StartInsects(GameState&, const std::string& /*insect_name*/) {}
   /// The weather run of `meteorology_name` (`CreateMeteorology`).
   virtual void StartMeteorology(GameState&) {}
+  /// Ends the weather run under way before its 15 steps (the introduction shows only a few
+  /// seconds of snow): no further items come out; those already shown live out their time.
+  virtual void StopMeteorology(GameState&) {}
   /// The glow and badge of "Button_Fidelity", "Button_Flag" and "Button_Roulette".
   virtual void SetFidelityAlert(GameState&) {}
   virtual void SetFlagAlert(GameState&) {}
@@ -154,8 +157,9 @@ class PanelHooks {
   /// with `amount` of them) for a watched video, before it opens.
   virtual void PrepareVideoOffer(engine::GameObject& /*panel*/, const std::string& /*reward*/, float /*amount*/,
                                  const std::string& /*letter*/) {}
-  /// Attaches the animated introduction to the manager's object; false when this build has none.
-  virtual bool AttachAnimatedInit(engine::GameObject& /*manager_object*/) { return false; }
+  /// Attaches the animated introduction of a first run to the manager's object ("pista2"); it
+  /// plays by itself and hands the board over to the guide at its end.
+  virtual void AttachAnimatedInit(engine::GameObject& /*manager_object*/) {}
 };
 
 /// The installed subsystems of one process. An empty slot answers with the do-nothing default.

@@ -103,7 +103,7 @@ engine::Routine TimedEvents::CreateMeteorology() {
   };
 
   int p = 0;
-  for (int x = 0; x < kWeatherSteps;) {
+  for (int x = 0; x < kWeatherSteps && stopped_serial_ != serial;) {
     if (engine::GameTime().timeScale == 0) {
       co_await engine::NextFrame();
       continue;
@@ -113,6 +113,7 @@ engine::Routine TimedEvents::CreateMeteorology() {
     while (engine::GameTime().timeScale == 0) co_await engine::NextFrame();
     game = RunningGame();
     if (!game || !zones) co_return;
+    if (stopped_serial_ == serial) break;  // ended early: the sky clears now
     engine::GameObject* item = show(p);
     if (p == 0 && game->guide_flags.Flag("GuideWelcome") == 1) PointAtItem(*item);
     ++p;
@@ -123,7 +124,8 @@ engine::Routine TimedEvents::CreateMeteorology() {
   }
 
   GuideFlags& flags = game->guide_flags;
-  if (flags.Flag("GuideMeteorology") == 1 && flags.Flag("GuideMeteorology2") == 0) {
+  const bool whole = stopped_serial_ != serial;  // it came to its fifteenth step
+  if (whole && flags.Flag("GuideMeteorology") == 1 && flags.Flag("GuideMeteorology2") == 0) {
     // The weather lesson's event has come and gone: the lesson is over.
     flags.Set("GuideMeteorology2", 1);
     if (engine::GameObject::Find("Panel_Dialogue_Meteorology")) HideDialogue("Panel_Dialogue_Meteorology");

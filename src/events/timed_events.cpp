@@ -46,4 +46,8 @@ void StartMeteorology(GameState& game) {
   WeatherBanner(game.timers.meteorology_name);
 }
 
+void StopMeteorology(GameState& /*whose weather it is*/) {
+  if (TimedEvents* events = TimedEvents::Running()) events->StopWeather();
+}
+
 }  // namespace game

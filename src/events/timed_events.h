@@ -33,15 +33,21 @@ class TimedEvents final : public engine::Component {
   /// a second for the last five, from a random place on and round; the weather lesson ends. The
   /// weather is over once the last of its items has gone.
   engine::Routine CreateMeteorology();
+  /// The weather under way ends before its 15 steps: no further items come out and the sky
+  /// clears; the items on the road live out their time.
+  void StopWeather() { stopped_serial_ = weather_serial_; }
 
  private:
   /// Counts the weather events, so that an event ends only the weather it started.
   int weather_serial_ = 0;
+  int stopped_serial_ = 0;  // the weather event told to end early
 };
 
 /// An insect wave of `insect_name` in the running game scene (both routines), with its banner.
 void StartInsects(GameState& game, const std::string& insect_name);
 /// The weather of `game.timers.meteorology_name` in the running game scene, with its banner.
 void StartMeteorology(GameState& game);
+/// The weather under way in the running game scene ends early (the introduction's short snow).
+void StopMeteorology(GameState& game);
 
 }  // namespace game

@@ -223,8 +223,12 @@ engine::Routine ProgressCopyOffer::OfferWhenLoaded() {
   });
   co_await engine::NextFrame();  // the start's own panels first
   const GameState* game = RunningGame();
-  // Only a game with nothing to lose: a cloud copy read at this start is a game too.
-  if (!game || game->progress.level != 0 || game->progress.unlock_motos > 1 || game->progress.merges_done > 0) co_return;
+  // Only a game with nothing to lose: a cloud copy read at this start is a game too. While the
+  // introduction plays (its show lends the game level 50) the game is still a new one.
+  if (!game) co_return;
+  const bool introduction = game->guide_flags.Flag("GuideWelcome") == 0;
+  if (!introduction && (game->progress.level != 0 || game->progress.unlock_motos > 1 || game->progress.merges_done > 0))
+    co_return;
   if (engine::Runtime::Current().device().ClipboardText().find(kProgressCopyPrefix) == std::string::npos) co_return;
   BroughtCopy brought = FindProgressCopy();
   if (brought.opened.problem != CopyProblem::kNone) co_return;

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
+#include "scenes/animated_panel.h"
 #include "scenes/counters_scene.h"
 #include "scenes/board_scene.h"
 #include "scenes/event_scene.h"
@@ -84,7 +85,7 @@ void BuildGameScene() {
   // Panels the scene start opens.
   BuildBonificationPanel(canvas);
   AddHiddenPanel(canvas, "Panel_Connection");
-  AddHiddenPanel(canvas, "Panel_Animated");
+  BuildAnimatedPanel();  // the introduction of a first run, on a canvas of its own
   // The shop and the wheels exchange, with the main screen's buttons that open them.
   BuildShopScene(canvas);
   // The celebrations of a discovery and of a level-up.

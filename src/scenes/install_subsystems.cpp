@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "board/animated_init.h"
 #include "board/board_hooks.h"
 #include "core/subsystem_hooks.h"
 #include "engine/core/runtime.h"
@@ -33,6 +34,7 @@ class GamePanels final : public PanelHooks {
   void SetBonificationMinutes(engine::GameObject& panel, int minutes) override {
     game::SetBonificationMinutes(panel, minutes);
   }
+  void AttachAnimatedInit(engine::GameObject& manager_object) override { game::AttachAnimatedInit(manager_object); }
 };
 
 /// The timed events of the main screen and the reward buttons' badges and glows, each answered
@@ -41,6 +43,7 @@ class GameEvents final : public EventHooks {
  public:
   void StartInsects(GameState& game, const std::string& insect_name) override { game::StartInsects(game, insect_name); }
   void StartMeteorology(GameState& game) override { game::StartMeteorology(game); }
+  void StopMeteorology(GameState& game) override { game::StopMeteorology(game); }
   void SetFidelityAlert(GameState& game) override { game::SetFidelityAlert(game); }
   void SetFlagAlert(GameState& game) override { game::SetFlagAlert(game); }
   void SetRouletteAlert(GameState& game) override { game::SetRouletteAlert(game); }

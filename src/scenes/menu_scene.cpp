@@ -405,7 +405,11 @@ void BuildRatePanel(GameObject* canvas) {
 void BuildMenuScene(GameObject* canvas) {
   BuildMenuPanel(canvas);
   BuildRatePanel(canvas);
-  BuildImportPanel(canvas);
+  // A copy found at a new install's first start is offered while the introduction plays, so the
+  // confirmation has a canvas of its own above the introduction's.
+  GameObject* import_canvas = engine::CreateUiObject("Canvas_Import", nullptr);
+  import_canvas->AddComponent<Canvas>()->sortingOrder = 25;
+  BuildImportPanel(import_canvas);
   BuildCopyMessagePanel(canvas);
   // A good copy of the player's progress on the clipboard is offered at a new game's first start.
   canvas->AddComponent<ProgressCopyOffer>();

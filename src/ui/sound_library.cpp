@@ -432,6 +432,59 @@ AudioClipData Error() {
   return Effect("error", std::move(s), -9.0f);
 }
 
+// ---- the animated introduction ----------------------------------------------------------------
+
+// The weather card of the introduction's show sweeps in: a rising breath of air with a sparkle of
+// ice at its top.
+AudioClipData IntroWhoosh() {
+  Signal s;
+  AddNoise(s, 0.0, {0.55f, {500, 3800, 0.45f}, 1.4f, 0.22f, 0.7f}, 201);
+  AddNoise(s, 0.05, {0.45f, {900, 5200, 0.4f}, 2.2f, 0.18f, 0.25f, NoiseBurst::kHigh}, 202);
+  const char* ice[] = {"E7", "B7", "G#7"};
+  for (int i = 0; i < 3; ++i) AddBell(s, 0.34 + 0.05 * i, Hz(ice[i]), 0.3f, 0.22f);
+  return Effect("intro_whoosh", std::move(s), -7.0f);
+}
+
+// The closing screen's welcome under the game's name: a bright flourish up the F major chord that
+// lands on a held chord with bells, in the key of the introduction's music.
+AudioClipData IntroTitle() {
+  Signal s;
+  Instrument lead = Voice(Waveform::kSquare, Adsr{0.004f, 0.07f, 0.55f, 0.1f}, 3800, 0.35f);
+  Instrument soft = Voice(Waveform::kTriangle, Adsr{0.005f, 0.1f, 0.7f, 0.3f});
+  const char* run[] = {"F4", "A4", "C5", "F5", "A5"};
+  for (int i = 0; i < 5; ++i) {
+    AddNote(s, lead, 0.075 * i, Hz(run[i]), 0.06f, 0.4f);
+    AddNote(s, soft, 0.075 * i, Hz(run[i]) / 2, 0.06f, 0.35f);
+  }
+  Instrument held = Voice(Waveform::kTriangle, Adsr{0.01f, 0.2f, 0.7f, 0.5f});
+  held.detune_cents = 9;
+  held.vibrato_hz = 5;
+  held.vibrato_semitones = 0.15f;
+  held.vibrato_delay = 0.2f;
+  AddNote(s, held, 0.4, Hz("C6"), 0.9f, 0.6f);
+  for (const char* n : {"F4", "A4", "C5"}) AddNote(s, soft, 0.4, Hz(n), 0.95f, 0.3f);
+  AddBell(s, 0.4, Hz("F6"), 0.8f, 0.3f);
+  AddBell(s, 0.55, Hz("C7"), 0.6f, 0.18f);
+  AddBell(s, 0.7, Hz("F7"), 0.5f, 0.1f);
+  return Effect("intro_title", std::move(s), kCelebrationPeak);
+}
+
+// The player's turn: a race start signal, two short beeps and a long higher one, over a rev.
+AudioClipData IntroGo() {
+  Signal s;
+  Instrument beep = Voice(Waveform::kSquare, Adsr{0.004f, 0.03f, 0.8f, 0.04f}, 4200, 0.5f);
+  AddNote(s, beep, 0.0, Hz("A5"), 0.12f, 0.45f);
+  AddNote(s, beep, 0.32, Hz("A5"), 0.12f, 0.45f);
+  AddNote(s, beep, 0.64, Hz("A6"), 0.42f, 0.4f);
+  AddBell(s, 0.64, Hz("A7"), 0.4f, 0.12f);
+  Instrument rev = Voice(Waveform::kSaw, Adsr{0.03f, 0.2f, 0.6f, 0.2f}, 1400);
+  rev.pitch_start_ratio = 0.5f;
+  rev.pitch_glide_seconds = 0.35f;
+  AddNote(s, rev, 0.66, Hz("A2"), 0.4f, 0.3f);
+  AddNoise(s, 0.66, {0.5f, {700, 2600, 0.35f}, 1.2f, 0.08f, 0.25f}, 211);
+  return Effect("intro_go", std::move(s), -5.0f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Music
 
@@ -691,6 +744,9 @@ std::map<std::string, AudioClipData> BuildSoundLibrary() {
   clips.push_back(Reward());
   clips.push_back(NewMoto());
   clips.push_back(Error());
+  clips.push_back(IntroWhoosh());
+  clips.push_back(IntroTitle());
+  clips.push_back(IntroGo());
   clips.push_back(MusicGame());
   clips.push_back(MusicTurbo());
   clips.push_back(MusicIntro());

@@ -18,8 +18,9 @@ inline constexpr int kMusicSampleRate = 32000;
 /// Every clip by name: the effects "merge", "open_box", "buy", "discard", "lap", "sprint",
 /// "level", "fireworks", "needle_tick", "insect_buzz_abeja", "insect_buzz_avispa",
 /// "insect_buzz_mosquito", "smash", "rain", "snow", "collect", "click", "reward", "new_moto",
-/// "error", and the loops "music_game", "music_turbo", "music_intro". The buzzes, rain, snow and
-/// music are made to loop (`loop` true). Deterministic; about 80 ms on one core (release build).
+/// "error", the introduction's "intro_whoosh", "intro_title" and "intro_go", and the loops
+/// "music_game", "music_turbo", "music_intro". The buzzes, rain, snow and music are made to loop
+/// (`loop` true). Deterministic; about 80 ms on one core (release build).
 std::map<std::string, engine::AudioClipData> BuildSoundLibrary();
 
 }  // namespace game

@@ -33,6 +33,10 @@ namespace game::testing {
 
 inline std::filesystem::path AssetsDir() { return std::filesystem::path(TW_SOURCE_DIR) / "assets"; }
 
+/// Frames (50 s) that see a new install's animated introduction through, with time to spare:
+/// nothing is saved before it has ended.
+inline constexpr int kPastTheIntroduction = 50 * 60;
+
 /// A fresh temporary folder, removed with the object.
 class TempDir {
  public:

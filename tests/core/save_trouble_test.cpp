@@ -65,8 +65,9 @@ TEST(SaveTrouble, AReadErrorAtTheStartKeepsBothFilesSavesNothingAndSaysSo) {
     EXPECT_EQ(Notice(), LocalizedValue("notice_save_unread"));
     EXPECT_TRUE(process.Logged("notice shown: notice_save_unread"));
     EXPECT_TRUE(process.Logged("settings.dat cannot be read (Permission denied)"));
-    // The new game played on top is never written, however often the game saves.
-    process.RunFrames(120);
+    // The new game played on top is never written, however often the game saves (once its
+    // introduction is over, when it would).
+    process.RunFrames(testing::kPastTheIntroduction);
     process.runtime().SendApplicationPause(true);
     process.runtime().SendApplicationPause(false);
     process.runtime().SendApplicationQuit();

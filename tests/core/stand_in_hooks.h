@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/animated_init.h"
 #include "board/board_hooks.h"
 #include "events/rewards/reward_alerts.h"
 #include "guide/guide_hooks.h"
@@ -129,13 +130,16 @@ struct GuideCalls final : GuideHooks {
 struct EventCalls final : EventHooks {
   std::function<void(GameState&)> set_fidelity_alert, set_flag_alert, set_roulette_alert;
   std::function<void(GameState&, const std::string&)> start_insects;
-  std::function<void(GameState&)> start_meteorology;
+  std::function<void(GameState&)> start_meteorology, stop_meteorology;
 
   void StartInsects(GameState& g, const std::string& insect) override {
     if (start_insects) start_insects(g, insect);
   }
   void StartMeteorology(GameState& g) override {
     if (start_meteorology) start_meteorology(g);
+  }
+  void StopMeteorology(GameState& g) override {
+    if (stop_meteorology) stop_meteorology(g);
   }
 
   void SetFidelityAlert(GameState& g) override { set_fidelity_alert ? set_fidelity_alert(g) : game.SetFidelityAlert(g); }
@@ -156,10 +160,8 @@ struct PanelCalls final : PanelHooks {
   void PrepareMoneyBoxOffer(engine::GameObject& panel, float amount, const std::string& letter) override {
     if (prepare_money_box_offer) prepare_money_box_offer(panel, amount, letter);
   }
-  bool AttachAnimatedInit(engine::GameObject& manager_object) override {
-    if (!attach_animated_init) return false;
-    attach_animated_init(manager_object);
-    return true;
+  void AttachAnimatedInit(engine::GameObject& manager_object) override {
+    attach_animated_init ? attach_animated_init(manager_object) : game::AttachAnimatedInit(manager_object);
   }
 };
 

@@ -16,10 +16,11 @@ game=$prefix/bin/trundlewick
 "$game" --version >"$work/version" || fail "--version failed"
 grep -Eq '^Trundlewick [0-9]+\.[0-9]+\.[0-9]+$' "$work/version" || fail "--version says \"$(cat "$work/version")\""
 
-# Run from an unrelated folder, so nothing is found through the current one.
-(cd "$work" && "$game" --headless --frames 60 --data-dir "$work/data") >"$work/run.out" 2>&1 ||
+# Run from an unrelated folder, so nothing is found through the current one; 50 s, so that the
+# new install's introduction has ended and the game saves as it quits.
+(cd "$work" && "$game" --headless --frames 3000 --data-dir "$work/data") >"$work/run.out" 2>&1 ||
   fail "the installed game did not run: $(cat "$work/run.out")"
-grep -q "ran 60 frames" "$work/run.out" || fail "the installed game did not run its frames: $(cat "$work/run.out")"
+grep -q "ran 3000 frames" "$work/run.out" || fail "the installed game did not run its frames: $(cat "$work/run.out")"
 grep -q "assets: $prefix/share/trundlewick/assets$" "$work/data/game.log" ||
   fail "the installed game did not take its own assets: $(grep 'assets:' "$work/data/game.log")"
 grep -q "Localized text file: $prefix/share/trundlewick/assets/lang/" "$work/data/game.log" ||

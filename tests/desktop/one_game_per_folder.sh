@@ -15,8 +15,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 data=$work/data
 
-# A game played and saved once.
-"$game" --headless --frames 120 --data-dir "$data" >"$work/setup.out" 2>&1 || fail "the first run failed: $(cat "$work/setup.out")"
+# A game played and saved once (a new install's first 50 s: its introduction, then the game).
+"$game" --headless --frames 3000 --data-dir "$data" >"$work/setup.out" 2>&1 || fail "the first run failed: $(cat "$work/setup.out")"
 [ -s "$data/settings.dat" ] || fail "the first run saved nothing"
 
 # The game again, running for a long while; its lock names it once it holds the folder.

@@ -31,7 +31,7 @@ check "a headless --frames run" "$game" --headless --frames 60
 check "a --first-frame run" "${no_display[@]}" "$game" --first-frame
 grep -q "first frame of GameScene" "$work/out" || fail "the --first-frame run did not reach the game scene"
 
-# With a folder named, the run plays there.
-"$game" --headless --frames 30 --data-dir "$work/named" >/dev/null 2>&1 || fail "a run with --data-dir failed"
+# With a folder named, the run plays there (past the new install's introduction, which saves nothing).
+"$game" --headless --frames 3000 --data-dir "$work/named" >/dev/null 2>&1 || fail "a run with --data-dir failed"
 [ -s "$work/named/settings.dat" ] || fail "a run with --data-dir saved nothing there"
 echo "the player's folders are untouched: ok"

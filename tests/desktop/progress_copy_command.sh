@@ -20,8 +20,8 @@ records() {  # the five records of a folder, through the game's own reading of i
   "$game" --headless --scenario "$work/print.scn" --data-dir "$1" | grep -v "passed, "
 }
 
-# A game played for a while, then its copy.
-"$game" --headless --frames 900 --data-dir "$work/played" >/dev/null 2>&1 || fail "the game did not play"
+# A game played for a while (past the introduction, which saves nothing), then its copy.
+"$game" --headless --frames 3600 --data-dir "$work/played" >/dev/null 2>&1 || fail "the game did not play"
 "$game" --export-save "$work/copy.txt" --data-dir "$work/played" >"$work/out" 2>&1 || fail "export failed: $(cat "$work/out")"
 grep -q "progress exported to" "$work/out" || fail "the export did not say where: $(cat "$work/out")"
 [ "$(wc -l <"$work/copy.txt")" -eq 1 ] || fail "the copy is not one line"
@@ -35,7 +35,7 @@ grep -q "imported into" "$work/out" || fail "the import did not say so: $(cat "$
 "$game" --headless --frames 60 --data-dir "$work/new" >/dev/null 2>&1 || fail "the imported game does not start"
 
 # Copies that cannot be trusted, into a folder with a game of its own.
-"$game" --headless --frames 120 --data-dir "$work/other" >/dev/null 2>&1 || fail "the second game did not play"
+"$game" --headless --frames 3600 --data-dir "$work/other" >/dev/null 2>&1 || fail "the second game did not play"
 line=$(cat "$work/copy.txt")
 printf '%s\n' "${line:0:$((${#line} / 2))}" >"$work/cut.txt"
 middle=$((${#line} / 2))

@@ -305,6 +305,33 @@ TEST(WeatherLesson, TheLessonsRainEndsTheStepAfterItsFifteenthSecondAndClosesIts
   EXPECT_FALSE(GameObject::Find("Particle_Meteorology_Rain(Clone)"));
 }
 
+TEST(WeatherEvent, EndedEarlyNoMoreItemsComeOutTheSkyClearsAndALessonWaitsForAWholeEvent) {
+  // A trained player, and a player whose weather lesson is open and waits for its first event.
+  for (const bool lesson : {false, true}) {
+    SCOPED_TRACE(lesson ? "lesson pending" : "trained");
+    WeatherGame g(lesson ? "GuideStore:1|GuideStore2:1|GuideLastBuyed:1|GuideLastBuyed2:1|GuideTurbo:1|GuideTurbo2:1|"
+                           "GuideInsects:1|GuideInsects2:1|GuideGarbage:1|GuideMenu:1|GuideMeteorology:1|UnlockMotos:6"
+                         : kTrained);
+    ASSERT_TRUE(g.game.ready());
+    g.StartWeather("Snow");
+    g.game.Seconds(3.5);
+    const std::vector<int> out = g.Shown();
+    EXPECT_EQ(out.size(), 3u);
+    Hooks().events().StopMeteorology(g.state());
+    g.game.Seconds(1.2);
+    EXPECT_EQ(g.Shown(), out) << "no item after the end";
+    // The flakes stop falling and the effect goes once the last have landed (a flake lives 9 s).
+    g.game.Seconds(9.5);
+    EXPECT_FALSE(GameObject::Find("Particle_Meteorology_Snow(Clone)"));
+    EXPECT_EQ(g.state().timers.meteorology_name, "Snow") << "its items still slow the motos";
+    EXPECT_EQ(g.state().guide_flags.Flag("GuideMeteorology2"), lesson ? 0 : 1);
+    // The items on the road live out their 18 s, then the weather is over.
+    g.game.Seconds(18);
+    EXPECT_TRUE(g.Shown().empty());
+    EXPECT_EQ(g.state().timers.meteorology_name, "");
+  }
+}
+
 TEST(WeatherEvent, TheFallingSoundPlaysMutedWhileSoundsAreOff) {
   WeatherGame g;
   ASSERT_TRUE(g.game.ready());

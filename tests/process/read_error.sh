@@ -11,15 +11,16 @@ work=$2
 command -v strace >/dev/null || { echo "no strace here: skipped"; exit 77; }
 rm -rf "$work"
 data="$work/data"
-"$game" --headless --frames 60 --data-dir "$data" >/dev/null
+"$game" --headless --frames 3000 --data-dir "$data" >/dev/null  # past the new install's introduction
 "$game" --headless --frames 60 --data-dir "$data" >/dev/null  # now with a backup
 main=$(sha256sum < "$data/settings.dat")
 backup=$(sha256sum < "$data/settings.dat.bak")
 for start in 1 2; do
   set +e
+  # The new game played instead shows its introduction (which saves nothing), then tries to save.
   # (The leak checker of an address-sanitizer build cannot run under strace.)
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -o /dev/null -e inject=openat:error=EACCES -P "$data/settings.dat" -P "$data/settings.dat.bak" \
-    "$game" --headless --frames 120 --data-dir "$data" >/dev/null 2>"$work/err"
+    "$game" --headless --frames 3000 --data-dir "$data" >/dev/null 2>"$work/err"
   status=$?
   set -e
   if [ $status -ne 3 ]; then echo "start $start: exit $status, not 3"; cat "$work/err"; exit 1; fi

@@ -15,8 +15,8 @@ if ! unshare -m true 2>/dev/null; then
   exit 77
 fi
 
-# A saved game to start from.
-"$game" --headless --frames 120 --data-dir "$work/saved" >/dev/null
+# A saved game to start from (a new install saves once its introduction is over).
+"$game" --headless --frames 3000 --data-dir "$work/saved" >/dev/null
 test -s "$work/saved/settings.dat"
 
 # Runs the game on a tmpfs of SIZE holding the saved game, after SETUP (a shell line run in the

@@ -33,7 +33,8 @@ constexpr Expected kClips[] = {
     {"smash", Kind::kFrequent},        {"rain", Kind::kLoop},               {"snow", Kind::kLoop},
     {"collect", Kind::kFrequent},      {"click", Kind::kFrequent},          {"reward", Kind::kCelebration},
     {"new_moto", Kind::kCelebration},  {"error", Kind::kFrequent},          {"music_game", Kind::kMusic},
-    {"music_turbo", Kind::kMusic},     {"music_intro", Kind::kMusic},
+    {"music_turbo", Kind::kMusic},     {"music_intro", Kind::kMusic},       {"intro_whoosh", Kind::kFrequent},
+    {"intro_title", Kind::kCelebration}, {"intro_go", Kind::kCelebration},
 };
 
 int PeakOf(const AudioClipData& clip) {

@@ -66,6 +66,51 @@ long IndexOf(const std::vector<std::string>& lines, const std::string& text, lon
   return -1;
 }
 
+/// The whole text of `file` ("" when it cannot be read).
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// The game itself, started as a player would from a terminal, with `args`, stderr to `err`.
+pid_t StartGameProcess(const std::vector<std::string>& args, const fs::path& config_home, const fs::path& err) {
+  std::vector<std::string> words = {TW_GAME_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  ::setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::unsetenv("SDL_AUDIODRIVER");
+  return spawned == 0 ? pid : -1;
+}
+
+/// A player's saved game in `data`: a new install played headless for 50 s, through its animated
+/// introduction (which saves nothing) and a little beyond, then quit with its save. Returns the
+/// settings file as it was left.
+std::string PlayedPastTheIntroduction(const fs::path& data) {
+  const fs::path scratch = data / "seed_config";
+  pid_t seed = StartGameProcess({"--headless", "--frames", "3000", "--data-dir", data.string()}, scratch,
+                                data / "seed_stderr.txt");
+  int status = -1;
+  if (seed <= 0 || ::waitpid(seed, &status, 0) != seed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "the headless game that makes the saved game failed";
+    return "";
+  }
+  fs::remove(data / "game.log");
+  return Slurp(data / "settings.dat");
+}
+
 class GameWindow : public ::testing::Test {
  protected:
   std::unique_ptr<VirtualDisplay> display;
@@ -156,6 +201,8 @@ class GameWindow : public ::testing::Test {
 };
 
 TEST_F(GameWindow, PlaysOnBesideAWindowWithTheKeyboardAndPausesAndSavesWhileHidden) {
+  const std::string seeded = PlayedPastTheIntroduction(data.path());
+  ASSERT_FALSE(seeded.empty());
   StartGame();
   SDL_Window* other = nullptr;
   std::uint64_t focus_lost_at = 0, focus_frames = 0, hidden_at = 0, hidden_frames = 0, shown_at = 0, shown_frames = 0;
@@ -176,7 +223,7 @@ TEST_F(GameWindow, PlaysOnBesideAWindowWithTheKeyboardAndPausesAndSavesWhileHidd
       Turns(40),
       Do([&](SDL_Window*) {
         focus_frames = runtime->time().frameCount - focus_lost_at;
-        saved_before_hiding = fs::exists(data.path() / "settings.dat");
+        saved_before_hiding = Slurp(data.path() / "settings.dat") != seeded;
       }),
       // The player hides the game (a desktop minimising it unmaps it the same way).
       Do([](SDL_Window* w) { SDL_HideWindow(w); }),
@@ -203,8 +250,8 @@ TEST_F(GameWindow, PlaysOnBesideAWindowWithTheKeyboardAndPausesAndSavesWhileHidd
   const long paused = IndexOf(lines, "OnApplicationPause: True");
   EXPECT_GE(IndexOf(lines, "PlayerPrefs saved to disk", paused), paused);
   EXPECT_LT(IndexOf(lines, "PlayerPrefs saved to disk", paused), IndexOf(lines, "OnApplicationPause: False"));
-  EXPECT_FALSE(saved_before_hiding) << "a new game had nothing on disk before the pause";
-  EXPECT_TRUE(fs::exists(data.path() / "settings.dat"));
+  EXPECT_FALSE(saved_before_hiding) << "the game saved nothing before the pause";
+  EXPECT_NE(Slurp(data.path() / "settings.dat"), seeded) << "the pause wrote the game";
 }
 
 TEST_F(GameWindow, OpensAtTheSizeAndPlaceItWasLeftAndNeverSmallerThanItsMinimum) {
@@ -311,6 +358,7 @@ TEST_F(GameWindow, FullScreenFromTheCommandLine) {
 }
 
 TEST_F(GameWindow, AnAppTheSystemSendsToTheBackgroundPausesAndSavesAndComesBack) {
+  ASSERT_FALSE(PlayedPastTheIntroduction(data.path()).empty());
   StartGame();
   auto push = [](Uint32 type) {
     SDL_Event e{};
@@ -362,6 +410,7 @@ TEST_F(GameWindow, DrawsInSoftwareWhereOpenGlIsOnlyASoftwareRasteriserUnlessGlIs
 }
 
 TEST_F(GameWindow, EscapeIsTheBackKeyAndAQuittingGameEndsTheLoopWithItsSave) {
+  ASSERT_FALSE(PlayedPastTheIntroduction(data.path()).empty());
   StartGame();
   bool back_seen = false;
   const int status = RunScript(Options(), {
@@ -385,35 +434,6 @@ TEST_F(GameWindow, EscapeIsTheBackKeyAndAQuittingGameEndsTheLoopWithItsSave) {
   EXPECT_TRUE(sdl::ReadWindowPlace(settings_file)) << "the window's place is kept on the game's own quit too";
 }
 
-/// The whole text of `file` ("" when it cannot be read).
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-/// The game itself, started as a player would from a terminal, with `args`, stderr to `err`.
-pid_t StartGameProcess(const std::vector<std::string>& args, const fs::path& config_home, const fs::path& err) {
-  std::vector<std::string> words = {TW_GAME_BINARY};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  ::setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::unsetenv("XDG_CONFIG_HOME");
-  ::unsetenv("SDL_AUDIODRIVER");
-  return spawned == 0 ? pid : -1;
-}
-
 /// Waits up to 30 s for `text` in the game's log; false when it never comes.
 bool AwaitLog(const fs::path& log, const std::string& text) {
   for (int i = 0; i < 600; ++i) {
@@ -433,6 +453,7 @@ int Terminate(pid_t pid) {
 
 TEST_F(GameWindow, TheGameOpensAtTheSizeItHadWhenItLastClosedAndKeepsItsDebugLinesInTheLog) {
   const fs::path log = data.path() / "game.log", err = data.path() / "stderr.txt";
+  ASSERT_FALSE(PlayedPastTheIntroduction(data.path()).empty());
   // First start at a size of its own; SIGTERM closes it as the desktop would, with its save.
   pid_t game = StartGameProcess({"--data-dir", data.path().string(), "--screen", "600x820"}, config.path(), err);
   ASSERT_GT(game, 0);
