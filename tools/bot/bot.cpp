@@ -130,11 +130,21 @@ std::string Point(engine::Vec2 p) {
   return text;
 }
 
-/// The money tables' value as a double (enough to plot and compare), from their digits.
-double Value(const game::LetterMoney& t) {
-  double v = 0;
-  for (std::size_t i = t.used(); i-- > 0;) v = v * 1000 + t.digits()[i];
-  return v;
+/// The base-10 logarithm of a money table's value, from its two highest digits (a late game's
+/// money is far past what a double holds); 0 for no money.
+double Log10(const game::LetterMoney& t) {
+  for (std::size_t i = t.used(); i-- > 0;) {
+    const double top = t.digits()[i] + (i > 0 ? t.digits()[i - 1] / 1000.0 : 0.0);
+    if (top > 0) return 3.0 * static_cast<double>(i) + std::log10(top);
+  }
+  return 0;
+}
+
+/// A counter's text as the CSV keeps it: "1.341 K /sec" → "1.341 K".
+std::string Shown(std::string text) {
+  if (const std::size_t unit = text.find(" /"); unit != std::string::npos) text.erase(unit);
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text;
 }
 
 class Player {
@@ -144,10 +154,12 @@ class Player {
   /// The next action for what is on the screen now, as a scenario line; "" to just wait. An
   /// action that twice leaves the screen as it was (the guide does not allow it yet) is put aside
   /// for a while, as a player gives up on a button that does nothing.
-  std::string Next(engine::Runtime& process) {
+  /// `now`: simulated seconds since the install (each start of the game begins its own clock).
+  std::string Next(engine::Runtime& process, double now) {
     engine::Runtime::MakeCurrent(&process);
-    const double now = process.time().unscaledTime;
     WorldView v(process);
+    // The introduction plays by itself: a new player watches it.
+    if (v.Active("Panel_Animated")) return "";
     const std::string seen = Signature(v);
     // The last action left the screen as it was: one more strike against it.
     if (!last_.empty() && seen == seen_before_ && ++strikes_[last_] >= 2) {
@@ -179,7 +191,16 @@ class Player {
   /// What a player would do now, most pressing first.
   std::vector<std::string> Candidates(WorldView& v, double now) {
     std::vector<std::string> c;
-    if (std::string a = Panels(v); !a.empty()) c.push_back(a);
+    // A panel up in front of the board takes every tap: its answer, or its close button when the
+    // answer has changed nothing (a panel with nothing to do yet, a video playing, is waited for).
+    if (const std::string panel = OpenPanel(v); !panel.empty()) {
+      std::string a = Panels(v);
+      if (a.empty()) return c;
+      c.push_back(std::move(a));
+      for (const std::string& b : v.UsableButtonsBelow(panel))
+        if (b.find("Cerrar") != std::string::npos || b.find("Close") != std::string::npos) c.push_back("tap " + b);
+      return c;
+    }
     for (const Spot& box : v.Boxes()) c.push_back("tap " + Point(box.at));
     for (const Spot& spot : v.Tappables()) c.push_back("tap " + Point(spot.at));
     const std::vector<BoardMoto> motos = v.BoardMotos();
@@ -198,6 +219,14 @@ class Player {
     }
     if (v.Usable("Button_Turbo") && Screws() >= 3 && Chance(o_.policy.turbo_chance * 0.05)) c.push_back("tap Button_Turbo");
     if (v.Active("Box_wheels") && Wheels() < 5 && Chance(0.01)) c.push_back("tap Box_wheels");
+    // A badge or a glow on a reward button: something waits there.
+    if (v.Usable("Button_Fidelity") && v.Active("Image_Fidelity_Badge")) c.push_back("tap Button_Fidelity");
+    if (v.Usable("Button_Roulette") && (v.Active("Image_Roulette_Badge") || v.Active("Bright_Roulette")))
+      c.push_back("tap Button_Roulette");
+    if (v.Usable("Button_Flag") && v.Active("Bright_Flag") && now - last_flag_ > 60) {
+      last_flag_ = now;
+      c.push_back("tap Button_Flag");
+    }
     if (std::string a = Tidy(v, motos); !a.empty()) c.push_back(a);
     return c;
   }
@@ -210,6 +239,16 @@ class Player {
   static double Wheels() {
     const game::GameState* g = game::RunningGame();
     return g ? g->economy.wheels_save : 0;
+  }
+
+  /// The panel in front of the board, if one is up ("" for none).
+  static std::string OpenPanel(WorldView& v) {
+    static const std::vector<std::string> kPanels = {
+        "Panel_Ad",     "Panel_Consent", "Panel_NewMoto",  "Panel_NewLevel", "Panel_Rate",     "Panel_MoneyBox",
+        "Panel_Video",  "Panel_Bonification", "Panel_Turbo", "Panel_Wheels",  "Panel_Shop",     "Panel_Fidelity",
+        "Panel_Missions", "Panel_Roulette", "Panel_Menu", "Panel_ConnectServices", "Panel_SaveCopy", "Panel_Import"};
+    if (const std::vector<std::string> guide = v.ActiveNamesStartingWith("Panel_Guide_"); !guide.empty()) return guide.front();
+    return v.FirstActive(kPanels);
   }
 
   /// Whatever panel is up gets its answer first.
@@ -260,6 +299,31 @@ class Player {
       return v.Usable("Button_Wheels_Cerrar") ? "tap Button_Wheels_Cerrar" : "";
     }
     if (v.Active("Panel_Shop")) return Shop(v);
+    // The daily calendar: each day that can be claimed, then out.
+    if (v.Active("Panel_Fidelity")) {
+      for (int day = 1; day <= 7; ++day)
+        if (const std::string box = "Box_Day" + std::to_string(day) + "_RewardClaim"; v.Usable(box)) return "tap " + box;
+      return v.Usable("Button_Fidelity_Cerrar") ? "tap Button_Fidelity_Cerrar" : "";
+    }
+    // The missions: every reward that is ready, an extra line or slot the screws can pay, then out.
+    if (v.Active("Panel_Missions")) {
+      for (const std::string& b : v.UsableButtonsBelow("Panel_Missions"))
+        if (b.rfind("Button_Mission_", 0) == 0 || (b.rfind("Button_Exchange_", 0) == 0 && b != "Button_Exchange_ads"))
+          return "tap " + b;
+      return v.Usable("Button_Missions_Cerrar") ? "tap Button_Missions_Cerrar" : "";
+    }
+    // The prize wheel: a free spin, a video spin when the player watches videos, then out (a
+    // turning wheel holds its close button until it stops).
+    if (v.Active("Panel_Roulette")) {
+      if (v.Usable("Button_Roulette_Free")) return "tap Button_Roulette_Free";
+      if (v.Usable("Button_Roulette_Video") && Chance(o_.policy.video_chance)) return "tap Button_Roulette_Video";
+      return v.Usable("Button_Roulette_Cerrar") ? "tap Button_Roulette_Cerrar" : "";
+    }
+    // What the bot has no use for is closed.
+    for (const char* panel : {"Panel_Menu", "Panel_ConnectServices", "Panel_SaveCopy", "Panel_Import"})
+      if (v.Active(panel))
+        for (const std::string& b : v.UsableButtonsBelow(panel))
+          if (b.find("Cerrar") != std::string::npos) return "tap " + b;
     return "";
   }
 
@@ -379,10 +443,11 @@ class Player {
 
   const Options& o_;
   std::mt19937_64 rng_;
-  std::map<std::string, double> put_aside_;  // action → real second until which it is left alone
+  std::map<std::string, double> put_aside_;  // action → simulated second until which it is left alone
   std::map<std::string, int> strikes_;        // actions that changed nothing on the screen
   std::string last_, seen_before_;
   double last_shop_ = -1e9;
+  double last_flag_ = -1e9;
   int shop_buys_ = 0;
   int turbo_steps_ = 0;
   bool wheels_tried_ = false, wheels_confirmed_ = false;
@@ -423,7 +488,7 @@ int Main(int argc, char** argv) {
   std::ofstream csv;
   if (!o.csv.empty()) {
     csv.open(o.csv);
-    csv << "minute,models,level,money,income_per_s,screws,objects,rss_kib\n";
+    csv << "minute,models,level,money,money_log10,income_per_s,income_log10,screws,objects,rss_kib\n";
   }
   std::mt19937_64 rng(o.seed);
   auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
@@ -461,7 +526,8 @@ int Main(int argc, char** argv) {
       next_minute += 60;
       engine::Runtime::MakeCurrent(process);
       const game::GameState* g = game::RunningGame();
-      if (g) {
+      // The introduction's show lends the game level 50: the curve starts once it is over.
+      if (g && !WorldView(*process).Active("Panel_Animated")) {
         const auto& s = game::AppStatics();
         const int models = g->progress.unlock_motos;
         for (int m : {5, 10, 20, 30, 42})
@@ -470,10 +536,16 @@ int Main(int argc, char** argv) {
           if (g->progress.level >= l) milestones.Note("level " + std::to_string(l), clock / 60);
         const Memory mem = ProcessMemory();
         const std::size_t live = LiveObjects(*process);
-        if (csv.is_open())
+        if (csv.is_open()) {
+          const WorldView view(*process);
+          char logs[64];
+          std::snprintf(logs, sizeof logs, "%.4f", Log10(s.money_letters));
+          std::string money_log = logs;
+          std::snprintf(logs, sizeof logs, "%.4f", Log10(s.money_persec_letters));
           csv << static_cast<long>(clock / 60) << ',' << models << ',' << g->progress.level << ','
-              << Value(s.money_letters) << ',' << Value(s.money_persec_letters) << ',' << g->economy.screws_save << ','
-              << live << ',' << mem.rss_kib << '\n';
+              << Shown(view.Text("display_money")) << ',' << money_log << ',' << Shown(view.Text("display_money_persec"))
+              << ',' << logs << ',' << g->economy.screws_save << ',' << live << ',' << mem.rss_kib << '\n';
+        }
         if (clock >= 3600 && objects_at_hour == 0) {
           objects_at_hour = live;
           memory_at_hour = mem;
@@ -512,7 +584,7 @@ int Main(int argc, char** argv) {
       session_end = clock + o.policy.session_minutes * 60 * uniform(0.7, 1.3);
       continue;
     }
-    const std::string action = player.Next(*process);
+    const std::string action = player.Next(*process, clock);
     if (!action.empty()) {
       ++actions;
       if (o.verbose) std::cout << static_cast<long>(clock) << " s: " << action << "\n";
@@ -540,7 +612,7 @@ int Main(int argc, char** argv) {
               << (memory_at_hour.rss_kib ? " (at 1 h: " + std::to_string(memory_at_hour.rss_kib / 1024) + " MiB)" : "")
               << "\n";
   }
- if (o.verbose && d.process()) {
+  if (o.verbose && d.process()) {
     // What the live objects are, most numerous first (a leak shows at the top).
     std::map<std::string, int> names;
     std::function<void(engine::GameObject&)> count = [&](engine::GameObject& g) {

@@ -110,6 +110,12 @@ std::optional<std::pair<int, int>> WorldView::Lines() const {
   return std::pair{running, lines};
 }
 
+std::string WorldView::Text(const std::string& label) const {
+  GameObject* g = GameObject::Find(label);
+  auto* text = g ? g->GetComponent<engine::Text>() : nullptr;
+  return text ? text->text : "";
+}
+
 bool WorldView::Active(const std::string& name) const { return GameObject::Find(name) != nullptr; }
 
 bool WorldView::Usable(const std::string& button) const {

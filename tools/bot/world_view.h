@@ -46,6 +46,8 @@ class WorldView {
   /// "--- 2/3 ---": copies running and lines unlocked.
   std::optional<std::pair<int, int>> Lines() const;
 
+  /// The text an active label of this name shows, or "".
+  std::string Text(const std::string& label) const;
   /// An active object of this name.
   bool Active(const std::string& name) const;
   /// An active, enabled button of this name.
