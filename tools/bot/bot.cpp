@@ -66,6 +66,7 @@ struct Options {
   fs::path csv;                  // one line a simulated minute
   fs::path data_dir;             // default: a fresh temporary folder
   int until_model = 0;           // stop once this model is discovered
+  int expect_model = 0;          // fail unless this model is discovered
   bool verbose = false;
 };
 
@@ -74,6 +75,7 @@ const char* const kUsage = R"(Usage: trundlewick_bot [options]
   --seed N                 the game's and the bot's random seed (default 1)
   --hours H                simulated hours to play, away time included (default 1)
   --until-model N          stop once model N has been discovered
+  --expect-model N         exit 1 unless model N has been discovered by the end
   --check                  check the game's invariants every simulated minute (exit 1 on a break)
   --csv FILE               one line a simulated minute: time, models, level, money, income
   --data-dir DIR           where the game keeps its saved game (default: a fresh temporary folder)
@@ -105,6 +107,10 @@ std::optional<Options> Parse(int argc, char** argv) {
       auto v = next();
       if (!v) return std::nullopt;
       o.until_model = std::stoi(*v);
+    } else if (a == "--expect-model") {
+      auto v = next();
+      if (!v) return std::nullopt;
+      o.expect_model = std::stoi(*v);
     } else if (a == "--check") {
       o.check = true;
     } else if (a == "--csv") {
@@ -508,6 +514,7 @@ int Main(int argc, char** argv) {
   double session_end = o.policy.session_minutes * 60;
   double next_minute = 0;
   long checks = 0, actions = 0, violations = 0;
+  int most_models = 0;
   std::size_t objects_at_hour = 0;
   Memory memory_at_hour;
   const auto started = std::chrono::steady_clock::now();
@@ -530,6 +537,7 @@ int Main(int argc, char** argv) {
       if (g && !WorldView(*process).Active("Panel_Animated")) {
         const auto& s = game::AppStatics();
         const int models = g->progress.unlock_motos;
+        most_models = std::max(most_models, models);
         for (int m : {5, 10, 20, 30, 42})
           if (models >= m) milestones.Note("Moto" + std::to_string(m), clock / 60);
         for (int l : {10, 25})
@@ -628,9 +636,14 @@ int Main(int argc, char** argv) {
     for (std::size_t i = 0; i < top.size() && i < 8; ++i) std::cout << "  " << top[i].first << " x " << top[i].second << "\n";
   }
   if (o.check) std::cout << "  invariants: " << checks << " checks, " << violations << " violations\n";
+  bool expected = true;
+  if (most_models < o.expect_model) {
+    expected = false;
+    std::cout << "  expected model " << o.expect_model << " by the end; " << most_models << " discovered\n";
+  }
   d.Do("quit");
   if (own_dir) fs::remove_all(dir);
-  return violations == 0 ? 0 : 1;
+  return violations == 0 && expected ? 0 : 1;
 }
 
 }  // namespace
