@@ -515,8 +515,10 @@ int Main(int argc, char** argv) {
   double next_minute = 0;
   long checks = 0, actions = 0, violations = 0;
   int most_models = 0;
-  std::size_t objects_at_hour = 0;
-  Memory memory_at_hour;
+  // The live objects rise and fall with what is on the screen (a fresh start has built less);
+  // a leak shows as the most of an hour growing from hour to hour.
+  std::size_t most_objects_second_hour = 0, most_objects_last_hour = 0;
+  Memory at_hour;
   const auto started = std::chrono::steady_clock::now();
 
   while (clock < total) {
@@ -554,9 +556,10 @@ int Main(int argc, char** argv) {
               << Shown(view.Text("display_money")) << ',' << money_log << ',' << Shown(view.Text("display_money_persec"))
               << ',' << logs << ',' << g->economy.screws_save << ',' << live << ',' << mem.rss_kib << '\n';
         }
-        if (clock >= 3600 && objects_at_hour == 0) {
-          objects_at_hour = live;
-          memory_at_hour = mem;
+        if (clock >= 3600 && clock < 7200) most_objects_second_hour = std::max(most_objects_second_hour, live);
+        if (clock >= total - 3600) most_objects_last_hour = std::max(most_objects_last_hour, live);
+        if (clock >= 3600 && at_hour.rss_kib == 0) {
+          at_hour = mem;
         }
         if (o.verbose) {
           WorldView view(*process);
@@ -612,12 +615,15 @@ int Main(int argc, char** argv) {
     auto it = milestones.reached.find(name);
     std::cout << "  " << name << ": " << (it == milestones.reached.end() ? std::string("not reached") : std::to_string(static_cast<long>(it->second)) + " min") << "\n";
   }
-  if (d.process()) {
+  {
     const Memory mem = ProcessMemory();
-    const std::size_t live = LiveObjects(*d.process());
-    std::cout << "  live objects: " << live << (objects_at_hour ? " (at 1 h: " + std::to_string(objects_at_hour) + ")" : "")
-              << "\n  memory: " << mem.rss_kib / 1024 << " MiB resident, peak " << mem.peak_kib / 1024 << " MiB"
-              << (memory_at_hour.rss_kib ? " (at 1 h: " + std::to_string(memory_at_hour.rss_kib / 1024) + " MiB)" : "")
+    if (most_objects_second_hour > 0 && o.hours >= 3)
+      std::cout << "  live objects: at most " << most_objects_second_hour << " in the second hour, at most "
+                << most_objects_last_hour << " in the last\n";
+    std::cout << "  memory: " << mem.rss_kib / 1024 << " MiB resident at the end, peak " << mem.peak_kib / 1024 << " MiB"
+              << (at_hour.rss_kib ? " (at 1 h: " + std::to_string(at_hour.rss_kib / 1024) + " MiB resident, peak " +
+                                        std::to_string(at_hour.peak_kib / 1024) + " MiB)"
+                                  : "")
               << "\n";
   }
   if (o.verbose && d.process()) {
