@@ -79,6 +79,7 @@ scenario::Host GameHost(fs::path assets_dir) {
     simulated.services_signin = world.services_signin;
     // The world's cloud saved game, when the scenario says one ("": none), else the cloud as it is.
     if (world.services_cloud_set) simulated.services_cloud = world.services_cloud.value_or("");
+    simulated.services_cloud_form = world.services_cloud_form;
     simulated.services_read = world.services_read;
     simulated.services_read_delay = world.services_read_delay;
     simulated.cloud_dir = world.cloud_dir;

@@ -441,8 +441,18 @@ class Session {
     if (w[1] == "signin" && (w[2] == "ok" || w[2] == "fail")) {
       world_.services_signin = w[2] == "ok";
     } else if (w[1] == "cloud") {
-      world_.services_cloud_set = true;
-      if (w[2] == "none")
+      // cloud "RECORDS" [FORM]: the records, sealed as the game seals them unless FORM names a
+      // bad copy; cloud none: no saved game; cloud untouched: what the game wrote stays.
+      if (w.size() > 4 || (w.size() == 4 && (w[2] == "none" || w[2] == "untouched")))
+        return CommandError("services cloud takes \"RECORDS\" [FORM], none or untouched");
+      const std::string form = w.size() == 4 ? w[3] : "sealed";
+      constexpr Choice kForms{3, "sealed|plain|edited|cut|foreign|other-format|other-key", ""};
+      if (!kForms.Accepts(form))
+        return CommandError("services cloud form " + Quote(form) +
+                            " is none of sealed, plain, edited, cut, foreign, other-format, other-key");
+      world_.services_cloud_set = w[2] != "untouched";
+      world_.services_cloud_form = form;
+      if (w[2] == "none" || w[2] == "untouched")
         world_.services_cloud.reset();
       else
         world_.services_cloud = w[2];
@@ -455,7 +465,8 @@ class Session {
       world_.services_read = "delay";
       world_.services_read_delay = *s;
     } else {
-      return CommandError("services needs signin ok|fail, cloud \"STRING\"|none or read ok|fail|delay SECONDS");
+      return CommandError(
+          "services needs signin ok|fail, cloud \"RECORDS\" [FORM]|none|untouched or read ok|fail|delay SECONDS");
     }
     return true;
   }

@@ -33,10 +33,14 @@ struct World {
   std::string ads_consent = "not-needed"; // needed | not-needed | fail
   bool ads_player = false;                // the consent form waits for a tap on one of its answers
   bool services_signin = false;
-  /// `services cloud`: the cloud saved game's content at every following boot (nullopt: none).
-  /// Until a file says it, the cloud keeps what the game itself wrote there.
+  /// `services cloud`: the cloud saved game's records (joined by '#') at every following boot
+  /// (nullopt: none). Until a file says it, or after `services cloud untouched`, the cloud keeps
+  /// what the game itself wrote there.
   std::optional<std::string> services_cloud;
   bool services_cloud_set = false;
+  /// How those records reach the cloud: "sealed" as the game commits them, or one of the bad
+  /// copies plain | edited | cut | foreign | other-format | other-key.
+  std::string services_cloud_form = "sealed";
   std::string services_read = "ok";           // ok | fail | delay
   double services_read_delay = 0;
   /// The device's clipboard: it outlives a process and a wipe, as the system's does.

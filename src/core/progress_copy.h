@@ -102,7 +102,7 @@ std::optional<SavedRecords> WriteProgressCopy(engine::SecurePrefs& prefs, const 
 /// The name of the file a copy exported at `now` is kept in: "trundlewick-progress-20261223-100000.txt".
 std::string ProgressCopyFileName(engine::UtcTime now);
 
-/// The five records joined by '#', as the cloud saved game holds them.
+/// The five records joined by '#', as the cloud saved game holds them under its seal.
 std::string JoinRecords(const SavedRecords& records);
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // The saved game: five '|'-separated records of name:value items in the secure settings store
-// ("moto", "slot", "money", "others", "services"), joined by '#' into the cloud copy. What each
-// record holds is described once, in saved_records.h; this is how the records are written, read,
-// repaired and chosen between the device and the cloud.
+// ("moto", "slot", "money", "others", "services"), joined by '#' into the cloud copy, which the
+// games service seals on its way to the cloud and opens on its way back. What each record holds is
+// described once, in saved_records.h; this is how the records are written, read, repaired and
+// chosen between the device and the cloud.
 //
 // Reading never trusts a record: an item without ':', a number that does not parse, a value the
 // game cannot hold (a status outside its codes, a letter outside the letter sequence, a moto name

@@ -1,5 +1,6 @@
 #include "services/services_script.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/ui.h"
 #include "localisation/localized_text.h"
 #include "services/achievements.h"
+#include "services/cloud_copy.h"
 #include "services/platform/cloud_folder.h"
 #include "services/platform/games_console.h"
 #include "services/platform/simulated_games_service.h"
@@ -126,6 +128,12 @@ void FinishCloudTransfer() {
   }
 }
 
+/// The cloud `bytes` opened with the key of the game's store.
+OpenedCloudCopy OpenWithTheStore(const std::string& bytes) {
+  if (const auto& prefs = AppStatics().prefs) return OpenCloudCopy(*prefs, bytes);
+  return {CloudCopyProblem::kNoKey, "the store is not open", {}};
+}
+
 // ---- the saved game's answers (main thread) --------------------------------------------------------
 
 void SaveUpdate(SavedGameRequestStatus status) {
@@ -138,8 +146,18 @@ void SaveRead(SavedGameRequestStatus status, const std::string& bytes) {
   engine::Log("SaveRead: " + std::string(games::StatusName(status)));
   if (status == SavedGameRequestStatus::Success) {
     engine::Log("byte count: " + FormatInt(static_cast<int>(bytes.size())));
-    // The scene start checks the copy before anything of it is used (core/saved_game.h).
-    AppStatics().playerpref_data = AsciiBytes(bytes);
+    ManagementAppStatics& s = AppStatics();
+    if (bytes.empty()) {
+      s.playerpref_data.clear();  // no copy yet
+    } else if (OpenedCloudCopy opened = OpenWithTheStore(bytes); opened.problem == CloudCopyProblem::kNone) {
+      // The scene start checks the records before anything of them is used (core/saved_game.h).
+      s.playerpref_data = AsciiBytes(opened.joined);
+    } else {
+      // The device's game stays the one to play; the next save's commit replaces this copy.
+      engine::Log("cloud saved game ignored: " + std::string(DescribeCloudProblem(opened.problem)) + " (" + opened.detail +
+                  "); the game on this device is kept");
+    }
+    // Read, even when refused: saves go on committing to the cloud.
     flags.services_run = 1;
   } else {
     flags.services_run = 2;
@@ -278,9 +296,18 @@ void GoogleServicesScript::Initialize() {
     // What the world put into the cloud before this run.
     if (world.services_cloud) {
       const games::CloudFolder cloud(behaviour.cloud_dir);
-      const std::string error = world.services_cloud->empty()
-                                    ? cloud.RemoveSavedGame(kCloudSavedGameName)
-                                    : cloud.WriteSavedGame(kCloudSavedGameName, *world.services_cloud);
+      std::string error;
+      if (world.services_cloud->empty()) {
+        error = cloud.RemoveSavedGame(kCloudSavedGameName);
+      } else {
+        // The world says the records; they reach the cloud in the form it says (sealed as the game
+        // seals them unless it says otherwise).
+        const auto& prefs = AppStatics().prefs;
+        std::optional<std::string> bytes =
+            prefs ? CloudCopyInForm(*prefs, *world.services_cloud, world.services_cloud_form) : std::nullopt;
+        error = bytes ? cloud.WriteSavedGame(kCloudSavedGameName, *bytes)
+                      : "no copy in the form \"" + world.services_cloud_form + "\" can be made";
+      }
       if (!error.empty()) engine::Log("the world's cloud saved game is not in place: " + error);
     }
     g.platform = std::make_unique<SimulatedGamesService>(std::move(behaviour), std::move(console), ThreadSafeLog());
@@ -311,11 +338,21 @@ void GoogleServicesScript::OpenSave(bool saving) {
     flags.services_run = 2;
     return;
   }
+  // What is written is the saved game as it is now, sealed: a late start-up read that lands while
+  // the write is under way must not change what reaches the cloud.
+  std::string bytes;
+  if (saving) {
+    const ManagementAppStatics& s = AppStatics();
+    std::optional<std::string> sealed = s.prefs ? SealCloudCopy(*s.prefs, AsciiBytes(s.playerpref_data)) : std::nullopt;
+    if (!sealed) {
+      engine::Log("the cloud saved game is not written: the store has no key to seal it with");
+      flags.services_is_running = false;
+      return;
+    }
+    bytes = std::move(*sealed);
+  }
   flags.services_is_running = true;
   flags.services_is_saving = saving;
-  // What is written is the saved game as it is now: a late start-up read that lands while the
-  // write is under way must not change what reaches the cloud.
-  std::string bytes = saving ? AsciiBytes(AppStatics().playerpref_data) : std::string();
   Statics().platform->OpenWithAutomaticConflictResolution(
       kCloudSavedGameName, games::DataSource::ReadCacheOrNetwork, games::ConflictResolutionStrategy::UseMostRecentlySaved,
       [post = MainThread(), saving, bytes = std::move(bytes)](SavedGameRequestStatus status,

@@ -58,8 +58,9 @@ class GoogleServicesScript final : public ServicesScript {
   static void Initialize();
   static void SignIn();
   /// Opens the cloud saved game to read it into `playerpref_data` (false) or to write
-  /// `playerpref_data` as it is now (true). Not signed in: nothing is opened and `services_run`
-  /// becomes 2.
+  /// `playerpref_data` as it is now (true), sealed (services/cloud_copy.h). A copy read that fails
+  /// its seal leaves `playerpref_data` as it was, with a log line. Not signed in: nothing is opened
+  /// and `services_run` becomes 2.
   static void OpenSave(bool saving);
   /// Achievement progress `name` (see services/achievements.h); nothing unless signed in.
   static void ReportProgress(const std::string& name, int num, double total);

@@ -4,7 +4,8 @@
 # folder: whatever the fuzzer adds to the corpus, and any crash or hang it finds, stays there.
 #   tests/fuzz/run.sh TARGET [SECONDS] [more libFuzzer options]
 #   tests/fuzz/run.sh all [SECONDS]      every target, one after the other
-# TARGET: saved_game, secure_store, language_file, moto_data, rewards_data, build_config, scenario.
+# TARGET: saved_game, secure_store, cloud_copy, language_file, moto_data, rewards_data, build_config,
+# scenario.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -24,7 +25,7 @@ run() {
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$out/$name/findings/" "$@" "$out/$name/corpus"
 }
 if [[ $target == all ]]; then
-  for name in saved_game secure_store language_file moto_data rewards_data build_config scenario; do run "$name" "$@"; done
+  for name in saved_game secure_store cloud_copy language_file moto_data rewards_data build_config scenario; do run "$name" "$@"; done
 else
   run "$target" "$@"
 fi

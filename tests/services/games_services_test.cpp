@@ -15,6 +15,7 @@
 #include "core/state/services_statics.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/game_object.h"
+#include "services/cloud_copy.h"
 #include "services/platform/cloud_folder.h"
 #include "services/platform/simulated_games_service.h"
 #include "services/services_script.h"
@@ -53,16 +54,25 @@ struct ServicesGame {
     return ServicesScriptStatics::Current();
   }
   /// The game's bytes in the cloud saved game ("" when there is none).
-  std::string Cloud() {
+  std::string CloudBytes() {
     games::CloudFolder folder(cloud.path());
     return folder.ReadSavedGame(kCloudSavedGameName).bytes;
+  }
+  /// The records the cloud saved game holds, opened as another install of the game opens them
+  /// ("" when there is none; a failure when they are not sealed as the game seals them).
+  std::string Cloud() {
+    const std::string bytes = CloudBytes();
+    if (bytes.empty()) return "";
+    const OpenedCloudCopy opened = OpenCloudCopy(*testing::OpenStore(another_install.path()), bytes);
+    EXPECT_EQ(opened.problem, CloudCopyProblem::kNone) << opened.detail;
+    return opened.joined;
   }
   games::AccountRecord Account() {
     std::vector<std::string> problems;
     return games::CloudFolder(cloud.path()).ReadAccount(problems);
   }
 
-  TempDir dir, cloud;
+  TempDir dir, cloud, another_install;
   GameProcess process{dir.path()};
   bool booted = false;
 };
@@ -131,6 +141,38 @@ TEST(GamesServices, AStartUpReadThatLandsLateDoesNotChangeWhatASaveCommits) {
   EXPECT_TRUE(g.process.Logged("SaveUpdate: Success"));
 }
 
+TEST(GamesServices, ACloudCopyThatFailsItsSealLosesToTheDeviceAndTheNextSaveSealsAGoodOne) {
+  const std::string richer =
+      "Moto1Status:2#Slot1Status:1#MoneySave:0|MoneySaveK:9#GuideWelcome:1|ScrewsSave:900#ServicesAllow:True|PlayTime:90000|Ads:True";
+  struct Case {
+    const char* form;
+    CloudCopyProblem problem;
+  } cases[] = {
+      {"plain", CloudCopyProblem::kNotSealed}, {"edited", CloudCopyProblem::kEdited},
+      {"cut", CloudCopyProblem::kTruncated},   {"foreign", CloudCopyProblem::kForeign},
+      {"other-format", CloudCopyProblem::kOtherFormat}, {"other-key", CloudCopyProblem::kEdited},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    SimulatedServices world = ServicesGame::SignedIn();
+    world.services_cloud = richer;
+    world.services_cloud_form = c.form;
+    ServicesGame g(world);
+    ASSERT_TRUE(g.booted);
+    EXPECT_TRUE(g.process.Logged("cloud saved game ignored: " + std::string(DescribeCloudProblem(c.problem))));
+    EXPECT_TRUE(g.process.Logged("get local save data"));
+    EXPECT_FALSE(g.process.Logged("get cloud save data"));
+    EXPECT_EQ(g.flags().services_run, 1) << "read: the saves go on committing to the cloud";
+    EXPECT_EQ(g.process.game()->economy.screws_save, 5);
+    EXPECT_EQ(g.process.Record("others").find("ScrewsSave:900"), std::string::npos);
+
+    SetPlayerPrefData(*g.process.game());
+    g.RunSeconds(1);
+    EXPECT_FALSE(g.flags().services_is_running);
+    EXPECT_NE(g.Cloud().find("ScrewsSave:5|"), std::string::npos) << "a good sealed copy of the device's game";
+  }
+}
+
 TEST(GamesServices, SigningOutStopsReportsAndCloudCopies) {
   ServicesGame g;
   ASSERT_TRUE(g.booted);
@@ -148,12 +190,12 @@ TEST(GamesServices, SigningOutStopsReportsAndCloudCopies) {
   g.RunSeconds(0.5);
   EXPECT_EQ(g.Account(), before);
 
-  const std::string cloud = g.Cloud();
+  const std::string cloud = g.CloudBytes();
   g.process.game()->economy.screws_save = 77;
   SetPlayerPrefData(*g.process.game());
   g.RunSeconds(0.5);
   EXPECT_EQ(flags.services_run, 2);
-  EXPECT_EQ(g.Cloud(), cloud) << "no cloud copy once signed out";
+  EXPECT_EQ(g.CloudBytes(), cloud) << "no cloud copy once signed out";
   EXPECT_NE(g.process.Record("services").find("ServicesAllow:False"), std::string::npos);
   EXPECT_NE(g.process.Record("others").find("ScrewsSave:77|"), std::string::npos);
 }

@@ -25,7 +25,7 @@ struct ManagementAppStatics : MoneyTables {
   std::string installer_name;   // short store name ("google", "amazon", ...)
   int settings_sounds = 0;      // 1 = sound effects on
   int settings_music = 0;       // 1 = music on
-  std::string playerpref_data;  // the five records joined by '#'; also the cloud copy
+  std::string playerpref_data;  // the five records joined by '#'; also the cloud copy, unsealed
   double play_time = 0;         // freshness counter of the saved game (game seconds, summed)
   bool ads = false;             // banners and interstitials shown
 
