@@ -214,6 +214,7 @@ class Player {
     // Two equal motos, one of them running: the run stops, so that a next step merges them.
     for (std::string& a : StopsForMerges(motos)) c.push_back(std::move(a));
     if (std::string a = Run(v, motos); !a.empty()) c.push_back(a);
+    if (std::string a = Swap(v, motos); !a.empty()) c.push_back(a);
     // A tap on a copy makes it sprint.
     if (auto copies = v.RunningCopies(); !copies.empty() && Chance(o_.policy.sprint_chance))
       c.push_back("tap " + Point(copies[std::uniform_int_distribution<std::size_t>(0, copies.size() - 1)(rng_)].at));
@@ -430,6 +431,21 @@ class Player {
       if (!m.running && !has_equal(m) && (!best || m.model > best->model)) best = &m;
     if (!best) return "";
     return "drag " + Point(best->at) + " " + Point(*start);
+  }
+
+  /// Every line taken while a better moto stands on the board: the weakest run stops, so that a
+  /// next step sends the better one.
+  static std::string Swap(WorldView& v, const std::vector<BoardMoto>& motos) {
+    auto lines = v.Lines();
+    if (!lines || lines->first < lines->second) return "";
+    const BoardMoto* weakest = nullptr;
+    const BoardMoto* best = nullptr;
+    for (const BoardMoto& m : motos) {
+      if (m.running && (!weakest || m.model < weakest->model)) weakest = &m;
+      if (!m.running && (!best || m.model > best->model)) best = &m;
+    }
+    if (!weakest || !best || best->model <= weakest->model) return "";
+    return "drag " + Point(weakest->at) + " " + Point({weakest->at.x + 0.05f, weakest->at.y});
   }
 
   /// A full board with nothing to merge: the smallest moto goes in the bin.

@@ -26,6 +26,8 @@ struct Row {
   int models = 0, level = 0;
   std::string money, income;  // as the counters showed them
   double money_log10 = 0, income_log10 = 0;
+  double income_plotted = 0;  // the most of the five minutes up to this one (a restart counts its
+                              // income again from nothing, and a run stopped for a merge dips it)
 };
 
 struct Run {
@@ -86,6 +88,11 @@ std::optional<Run> Read(const std::string& spec, std::string& error) {
     error = spec.substr(b + 1) + ": no minute of play";
     return std::nullopt;
   }
+  for (std::size_t i = 0, first = 0; i < run.rows.size(); ++i) {
+    while (run.rows[first].minute <= run.rows[i].minute - 5) ++first;
+    for (std::size_t k = first; k <= i; ++k)
+      run.rows[i].income_plotted = std::max(run.rows[i].income_plotted, run.rows[k].income_log10);
+  }
   return run;
 }
 
@@ -127,11 +134,15 @@ const Milestone kMilestones[] = {{"Moto5", false, 5},  {"Moto10", false, 10},  {
 const std::pair<const char*, double> kMoments[] = {{"10 min", 10},  {"1 h", 60},       {"6 h", 360},
                                                    {"24 h", 1440}, {"3 d", 3 * 1440}, {"7 d", 7 * 1440}};
 
+/// What the counters showed at `minute`, or at the end of the last visit before it (the CSV has no
+/// lines while the player is away); none when the run stopped well before it.
 const Row* RowAt(const Run& run, double minute) {
-  if (run.rows.back().minute < minute) return nullptr;
+  constexpr double kLongestAway = 6 * 60;
+  if (run.rows.back().minute < minute - kLongestAway) return nullptr;
+  const Row* at = nullptr;
   for (const Row& r : run.rows)
-    if (r.minute >= minute) return &r;
-  return nullptr;
+    if (r.minute <= minute) at = &r;
+  return at;
 }
 
 std::string Markdown(const std::vector<Run>& runs, const std::vector<std::string>& policies) {
@@ -181,8 +192,8 @@ std::string Markdown(const std::vector<Run>& runs, const std::vector<std::string
     md << '\n';
   }
   md << "\n## Money and income\n\n"
-     << "The balance and the income per second the counters showed at each moment, for the seed in the middle\n"
-     << "(by income) of each policy.\n\n| Moment |";
+     << "The balance and the income per second the counters showed at each moment (for the casual player, at\n"
+     << "the end of the last visit before it), for the seed in the middle (by income) of each policy.\n\n| Moment |";
   for (const std::string& p : policies) md << ' ' << p << " money | " << p << " income / s | " << p << " models |";
   md << "\n|---|";
   for (std::size_t i = 0; i < policies.size(); ++i) md << "---|---|---|";
@@ -332,7 +343,8 @@ bool DrawPlot(const std::vector<Run>& runs, const std::vector<std::string>& poli
     income_ticks.push_back({e, e / 3 < static_cast<int>(std::size(kLetters)) ? kLetters[e / 3] : "1e" + std::to_string(e)});
   const Chart charts[] = {
       {"Models discovered", static_cast<float>(kTop), 0, 42, model_ticks, [](const Row& r) { return static_cast<double>(r.models); }},
-      {"Income per second", kTop + chart + kGap, 0, income_top, income_ticks, [](const Row& r) { return r.income_log10; }},
+      {"Income per second (the most of each five minutes)", kTop + chart + kGap, 0, income_top, income_ticks,
+       [](const Row& r) { return r.income_plotted; }},
   };
   const std::pair<double, const char*> time_ticks[] = {{1, "1 min"},  {10, "10 min"}, {60, "1 h"},  {360, "6 h"},
                                                        {1440, "1 d"}, {4320, "3 d"},  {10080, "7 d"}, {43200, "30 d"}};
@@ -402,7 +414,11 @@ int main(int argc, char** argv) {
     if (std::find(policies.begin(), policies.end(), run->policy) == policies.end()) policies.push_back(run->policy);
     runs.push_back(std::move(*run));
   }
-  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seed < b.seed; });
+  // Policies in the order first named, each one's seeds in order.
+  auto rank = [&](const Run& r) { return std::find(policies.begin(), policies.end(), r.policy) - policies.begin(); };
+  std::stable_sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+    return rank(a) != rank(b) ? rank(a) < rank(b) : a.seed < b.seed;
+  });
   std::ofstream md(argv[1]);
   md << Markdown(runs, policies);
   if (!md.flush()) {
