@@ -237,5 +237,21 @@ TEST(SimulatedAdSdk, ConsentAnswers) {
   }
 }
 
+TEST(SimulatedAdSdk, PumpsWithNothingDueStillMoveItsClock) {
+  // Minutes of frames with nothing to answer, then a request: its answer comes its delay after
+  // the clock those frames reached, not at once and not later, and on the SDK's thread.
+  Fixture f({});
+  f.RunFor(1);
+  f.recorder.Clear();
+  f.RunFor(120);
+  EXPECT_TRUE(f.recorder.heard().empty());
+  f.sdk.RequestConsentInfoUpdate("key", &f.recorder);
+  f.sdk.Pump(f.clock + SimulatedAdSdk::kAnswerDelay * 0.5);
+  EXPECT_TRUE(f.recorder.heard().empty()) << "answered before its delay";
+  f.sdk.Pump(f.clock + SimulatedAdSdk::kAnswerDelay + 1e-6);
+  EXPECT_EQ(f.recorder.heard(), (Heard{"consent updated UNKNOWN"}));
+  EXPECT_TRUE(f.recorder.AllOffThread(std::this_thread::get_id()));
+}
+
 }  // namespace
 }  // namespace game::ads

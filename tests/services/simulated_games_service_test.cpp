@@ -170,6 +170,22 @@ TEST(SimulatedGamesService, SignInAnswersLaterOnItsOwnThreadAsTheWorldSays) {
   EXPECT_FALSE(raw.IsAuthenticated());
 }
 
+TEST(SimulatedGamesService, PumpsWithNothingDueStillMoveItsClock) {
+  // Minutes of frames with nothing to answer, then a sign-in: its answer comes its delay after the
+  // clock those frames reached, on the service's thread.
+  Service s;
+  s.Run(120);
+  EXPECT_NEAR(s.service.clock(), 120.0, 1e-6);
+  s.service.Authenticate([&](bool ok) { s.answers.Hear(ok ? "signed in" : "sign-in failed"); });
+  s.service.Pump(s.now + SimulatedGamesService::kAnswerDelay * 0.5);
+  EXPECT_TRUE(s.answers.heard().empty()) << "answered before its delay";
+  EXPECT_EQ(s.service.pending(), 1u);
+  s.service.Pump(s.now + SimulatedGamesService::kAnswerDelay + 1e-6);
+  EXPECT_EQ(s.answers.heard(), std::vector<std::string>{"signed in"});
+  EXPECT_EQ(s.service.pending(), 0u);
+  EXPECT_TRUE(s.answers.AllOffThread(std::this_thread::get_id()));
+}
+
 TEST(SimulatedGamesService, TheSavedGameIsCommittedWholeAndReadBack) {
   Service s;
   // Not signed in: nothing opens.

@@ -75,8 +75,23 @@ Runtime::ConstructionScope::~ConstructionScope() {
 
 void Runtime::RegisterComponent(Component* component) {
   components_.push_back(component);
-  updatables_.push_back(component);
-  late_updatables_.push_back(component);
+  ApplyClassLacks(component);
+  if (!component->no_update_) updatables_.push_back(component);
+  if (!component->no_late_update_) late_updatables_.push_back(component);
+}
+
+void Runtime::NoteClassLacks(const Component* c) {
+  const std::uint32_t i = c->type_index_;
+  if (i >= class_lacks_.size()) class_lacks_.resize(i + 1, 0);
+  if (c->no_update_) class_lacks_[i] |= kLacksUpdate;
+  if (c->no_late_update_) class_lacks_[i] |= kLacksLateUpdate;
+}
+
+void Runtime::ApplyClassLacks(Component* c) const {
+  const std::uint32_t i = c->type_index_;
+  if (i >= class_lacks_.size()) return;
+  if (class_lacks_[i] & kLacksUpdate) c->no_update_ = true;
+  if (class_lacks_[i] & kLacksLateUpdate) c->no_late_update_ = true;
 }
 
 void Runtime::RefreshUpdateLists() {
@@ -84,6 +99,7 @@ void Runtime::RefreshUpdateLists() {
   late_updatables_.clear();
   for (Component* c : components_) {
     if (!c) continue;
+    ApplyClassLacks(c);
     if (!c->no_update_) updatables_.push_back(c);
     if (!c->no_late_update_) late_updatables_.push_back(c);
   }
@@ -342,7 +358,10 @@ void Runtime::RunFrame(double real_seconds) {
     Component* c = updatables_[i];
     if (!c->no_update_ && running(c)) {
       Guarded(c, "Update", [&] { c->Update(); });
-      marked |= c->no_update_;
+      if (c->no_update_) {
+        marked = true;
+        NoteClassLacks(c);
+      }
     }
   }
   scheduler_.RunWaiting(time_.frameCount, time_.time, time_.unscaledTime);
@@ -351,7 +370,10 @@ void Runtime::RunFrame(double real_seconds) {
     Component* c = late_updatables_[i];
     if (!c->no_late_update_ && running(c)) {
       Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
-      marked |= c->no_late_update_;
+      if (c->no_late_update_) {
+        marked = true;
+        NoteClassLacks(c);
+      }
     }
   }
   if (marked) RefreshUpdateLists();

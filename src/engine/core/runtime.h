@@ -3,6 +3,7 @@
 // simulated relaunch of the app, makes a fresh Runtime and so gets fresh statics.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -138,6 +139,15 @@ class Runtime {
   // those known to have no Update (LateUpdate) of their own.
   std::vector<Component*> updatables_;
   std::vector<Component*> late_updatables_;
+  // By class number: kLacksUpdate, kLacksLateUpdate once one component of the class showed it
+  // (the default Update marks its component); every component of that class then leaves the
+  // lists, also those on objects that have never been active.
+  static constexpr std::uint8_t kLacksUpdate = 1, kLacksLateUpdate = 2;
+  std::vector<std::uint8_t> class_lacks_;
+  /// Remembers what `c`'s class lacks, from the marks the frame left on `c`.
+  void NoteClassLacks(const Component* c);
+  /// Puts the marks of `c`'s class on `c`.
+  void ApplyClassLacks(Component* c) const;
   std::vector<Handle> pending_start_;      // enabled since the last Start phase
   std::vector<Handle> pending_activation_; // built inside a construction scope
   int construction_depth_ = 0;

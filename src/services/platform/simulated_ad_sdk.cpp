@@ -68,6 +68,8 @@ void SimulatedAdSdk::Schedule(double delay, std::function<void()> run) {
 void SimulatedAdSdk::Pump(double now) {
   std::unique_lock lock(mutex_);
   now_ = now;
+  // Nothing due by then: the SDK's thread would deliver nothing, so it is not woken for it.
+  if (events_.empty() || events_.top().due > now_ + 1e-9) return;
   pumping_ = true;
   wake_.notify_all();
   done_.wait(lock, [this] { return !pumping_; });

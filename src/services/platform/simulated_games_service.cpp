@@ -32,6 +32,8 @@ void SimulatedGamesService::Schedule(double delay, std::function<void()> run) {
 void SimulatedGamesService::Pump(double now) {
   std::unique_lock lock(mutex_);
   now_ = std::max(now_, now);
+  // Nothing due by then: the service's thread would answer nothing and change no account.
+  if (events_.empty() || events_.top().due > now_ + 1e-9) return;
   pumping_ = true;
   wake_.notify_all();
   done_.wait(lock, [this] { return !pumping_; });

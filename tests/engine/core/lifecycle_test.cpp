@@ -159,6 +159,64 @@ TEST_F(Lifecycle, ComponentsMadeDuringUpdateStartNextFrame) {
   EXPECT_EQ(s->made->updates, 1);
 }
 
+// Scripts with only one of the two frame calls, and one with neither.
+class OnlyUpdate : public Component {
+  TW_COMPONENT(OnlyUpdate)
+ public:
+  std::vector<std::string>* journal = nullptr;
+  std::string label;
+  void Update() override { journal->push_back(label + ".Update"); }
+};
+class OnlyLateUpdate : public Component {
+  TW_COMPONENT(OnlyLateUpdate)
+ public:
+  std::vector<std::string>* journal = nullptr;
+  std::string label;
+  void LateUpdate() override { journal->push_back(label + ".LateUpdate"); }
+};
+class NoFrameCalls : public Component {
+  TW_COMPONENT(NoFrameCalls)
+ public:
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+
+TEST_F(Lifecycle, UpdateAndLateUpdateReachEveryScriptThatHasThemInCreationOrder) {
+  // Once one script of a class shows it has no Update (or LateUpdate), the frame skips every
+  // script of that class; those that have one are still called, in the order they were made,
+  // whether they were made before, on an object shown later, or after the frame learnt that.
+  std::vector<std::string> j;
+  auto make = [&](GameObject* go, const std::string& label) {
+    auto* u = go->AddComponent<OnlyUpdate>();
+    u->journal = &j;
+    u->label = label;
+    go->AddComponent<NoFrameCalls>();
+    auto* l = go->AddComponent<OnlyLateUpdate>();
+    l->journal = &j;
+    l->label = label;
+  };
+  GameObject* a = GameObject::Create("A");
+  make(a, "a");
+  GameObject* hidden = GameObject::Create("Hidden");
+  hidden->SetActive(false);
+  make(hidden, "h");
+  Frames(2);
+  EXPECT_THAT(j, ElementsAre("a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"));
+
+  j.clear();
+  make(GameObject::Create("B"), "b");
+  hidden->SetActive(true);
+  Frames(1);  // the new scripts start this frame
+  EXPECT_THAT(j, ElementsAre("a.Update", "h.Update", "b.Update", "a.LateUpdate", "h.LateUpdate", "b.LateUpdate"));
+  for (GameObject* go : {a, hidden}) EXPECT_EQ(go->GetComponent<NoFrameCalls>()->starts, 1);
+
+  j.clear();
+  Destroy(a);
+  Frames(2);
+  EXPECT_THAT(j, ElementsAre("h.Update", "b.Update", "h.LateUpdate", "b.LateUpdate", "h.Update", "b.Update",
+                             "h.LateUpdate", "b.LateUpdate"));
+}
+
 TEST_F(Lifecycle, TimeAdvancesBySixtiethsAndScaleOnlyTouchesGameTime) {
   Frames(60);
   EXPECT_NEAR(runtime.time().time, 1.0, 1e-9);

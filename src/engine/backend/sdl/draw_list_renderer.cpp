@@ -51,6 +51,11 @@ constexpr std::int32_t kRestFrames = 10;
 /// joins again (what stands beside a track would otherwise have the backdrop rebuilt each time
 /// a moto passes it).
 constexpr std::int32_t kTouchedWait = 240;
+/// Each time it is touched again it waits twice as long, up to this many doublings: what stands
+/// where the motos pass every few seconds (the counters over the track) soon stays out for a
+/// minute instead of joining and having the backdrop rebuilt every four seconds.
+constexpr std::uint8_t kMaxStrikes = 5;
+std::int32_t TouchedWait(std::uint8_t strikes) { return kTouchedWait << (std::max<std::uint8_t>(strikes, 1) - 1); }
 /// More pictures come to rest: rebuilt once this many more could join.
 constexpr std::size_t kGrowth = 4;
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -149,15 +154,21 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
   last.reserve(previous_.size());
   for (std::size_t i = 0; i < previous_.size(); ++i) last.emplace(HashOf(previous_[i]), i);
   std::vector<std::int32_t> rest(n, 0);
+  std::vector<std::uint8_t> strikes(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const DrawCommand& cmd = list.commands[i];
     auto [from, to] = last.equal_range(HashOf(cmd));
     for (auto it = from; it != to; ++it)
       if (previous_[it->second] == cmd) {
         rest[i] = std::min<std::int32_t>(previous_rest_[it->second], kRestFrames) + 1;
+        strikes[i] = previous_strikes_[it->second];
         break;
       }
   }
+  auto touched_by_moving = [&](std::size_t i) {
+    strikes[i] = static_cast<std::uint8_t>(std::min<int>(strikes[i] + 1, kMaxStrikes));
+    rest[i] = -TouchedWait(strikes[i]);
+  };
   std::vector<Box> boxes(n);
   for (std::size_t i = 0; i < n; ++i) boxes[i] = BoxOf(list.commands[i]);
 
@@ -177,7 +188,7 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
         ++k;
         if (TouchesAny(boxes[i], painted_over)) {
           usable = false;
-          if (TouchesAny(boxes[i], moving)) rest[i] = -kTouchedWait;
+          if (TouchesAny(boxes[i], moving)) touched_by_moving(i);
         }
       } else {
         painted_over.push_back(boxes[i]);
@@ -195,7 +206,7 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
     std::vector<Box> moving;
     for (std::size_t i = 0; i < n; ++i) {
       const bool touched = TouchesAny(boxes[i], painted_over);
-      if (touched && rest[i] > 0 && TouchesAny(boxes[i], moving)) rest[i] = -kTouchedWait;
+      if (touched && rest[i] > 0 && TouchesAny(boxes[i], moving)) touched_by_moving(i);
       if (rest[i] >= kRestFrames && !touched) {
         candidates[i] = true;
         ++candidate_count;
@@ -214,6 +225,7 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
 
   previous_.assign(list.commands.begin(), list.commands.end());
   previous_rest_ = rest;
+  previous_strikes_ = strikes;
 
   if (usable) {
     SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);

@@ -56,6 +56,7 @@ class DrawListRenderer {
   // pictures every frame.
   std::vector<DrawCommand> previous_;         // last frame's commands
   std::vector<std::int32_t> previous_rest_;  // and the frames each had stood still then (below 0: waits)
+  std::vector<std::uint8_t> previous_strikes_;  // and how often something moving came to touch each
   std::vector<DrawCommand> backdrop_of_;      // what the backdrop texture holds, in painting order
   SDL_Texture* backdrop_ = nullptr;
   int backdrop_w_ = 0, backdrop_h_ = 0;
