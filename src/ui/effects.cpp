@@ -1,6 +1,10 @@
 #include "ui/effects.h"
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/level.h"
 #include "core/number_text.h"
@@ -237,17 +241,78 @@ void UiParticles::OnDisable() {
     if (engine::GameObject* picture = ref.get()) picture->SetActive(false);
 }
 
+namespace {
+
+template <class T>
+void AppendBits(std::vector<std::uint32_t>& out, const T& value) {
+  static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+  std::uint32_t words[sizeof(T) / sizeof(std::uint32_t)];
+  std::memcpy(words, &value, sizeof(T));
+  out.insert(out.end(), std::begin(words), std::end(words));
+}
+
+/// Appends what places `g` on the screen: it and every object above it (which object, its local
+/// transform, its rectangle and canvas settings), and the shape count of its tree.
+void AppendPlacement(std::vector<std::uint32_t>& out, const engine::GameObject* g) {
+  const engine::GameObject* top = g;
+  for (; g; g = g->parent()) {
+    top = g;
+    AppendBits(out, reinterpret_cast<std::uintptr_t>(g));
+    AppendBits(out, g->localPosition());
+    AppendBits(out, g->localScale());
+    AppendBits(out, g->localRotation());
+    const auto* rt = g->GetComponent<engine::RectTransform>();
+    const auto* canvas = g->GetComponent<engine::Canvas>();
+    out.push_back((rt ? 1u : 0u) | (canvas ? 2u : 0u));
+    if (rt) AppendBits(out, rt->placement());
+    if (canvas) AppendBits(out, canvas->referenceResolution);
+  }
+  if (top) AppendBits(out, top->treeChanges());
+}
+
+/// What a receiver's move depends on: the counter's line, its own line, the screen and, for a
+/// world receiver, the main camera.
+void AppendFollowed(std::vector<std::uint32_t>& out, const engine::GameObject* counter, const engine::GameObject* self,
+                    bool on_interface) {
+  out.clear();
+  const engine::Device& device = engine::Runtime::Current().device();
+  AppendBits(out, device.screen_width);
+  AppendBits(out, device.screen_height);
+  AppendBits(out, engine::GameView());
+  AppendPlacement(out, counter);
+  AppendPlacement(out, self);
+  out.push_back(on_interface ? 1u : 0u);
+  if (on_interface) return;
+  const engine::Camera* camera = engine::Camera::main();
+  AppendBits(out, reinterpret_cast<std::uintptr_t>(camera));
+  if (!camera) return;
+  AppendBits(out, camera->orthographicSize);
+  AppendPlacement(out, camera->gameObject());
+}
+
+}  // namespace
+
 bool ScreenPointAnchor::Follow() {
   engine::GameObject* counter = engine::GameObject::Find(target);
   if (!counter || !engine::IsUiElement(counter)) return false;
   auto* rect = counter->GetComponent<engine::RectTransform>();
   if (!rect) return false;
-  const engine::Vec2 screen = rect->ScreenCenter();
   engine::GameObject* self = gameObject();
-  if (auto* own = self->GetComponent<engine::RectTransform>(); own && engine::IsUiElement(self))
+  auto* own = self->GetComponent<engine::RectTransform>();
+  const bool on_interface = own && engine::IsUiElement(self);
+  // The receivers stay where they are nearly every frame: the move is a function of what it
+  // reads alone, so when the last one changed nothing and none of that has changed since, this
+  // one would change nothing either.
+  thread_local std::vector<std::uint32_t> now;
+  AppendFollowed(now, counter, self, on_interface);
+  if (still_ && now == seen_) return true;
+  const engine::Vec2 screen = rect->ScreenCenter();
+  if (on_interface)
     own->SetScreenPosition(screen);
   else
     self->SetPosition(WorldPointOfScreen(screen));
+  AppendFollowed(seen_, counter, self, on_interface);
+  still_ = now == seen_;
   return true;
 }
 
