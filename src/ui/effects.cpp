@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/level.h"
@@ -251,67 +252,82 @@ void AppendBits(std::vector<std::uint32_t>& out, const T& value) {
   out.insert(out.end(), std::begin(words), std::end(words));
 }
 
+/// What AppendPlacement found of an object: its rectangle, and whether it is an interface
+/// element (a rectangle under a canvas, engine::IsUiElement).
+struct Placed {
+  engine::RectTransform* rect = nullptr;
+  bool on_interface = false;
+};
+
 /// Appends what places `g` on the screen: it and every object above it (which object, its local
 /// transform, its rectangle and canvas settings), and the shape count of its tree.
-void AppendPlacement(std::vector<std::uint32_t>& out, const engine::GameObject* g) {
+Placed AppendPlacement(std::vector<std::uint32_t>& out, engine::GameObject* g) {
+  Placed placed;
+  if (g) placed.rect = g->GetComponent<engine::RectTransform>();
+  bool under_canvas = false;
   const engine::GameObject* top = g;
-  for (; g; g = g->parent()) {
-    top = g;
-    AppendBits(out, reinterpret_cast<std::uintptr_t>(g));
-    AppendBits(out, g->localPosition());
-    AppendBits(out, g->localScale());
-    AppendBits(out, g->localRotation());
-    const auto* rt = g->GetComponent<engine::RectTransform>();
-    const auto* canvas = g->GetComponent<engine::Canvas>();
+  for (const engine::GameObject* at = g; at; at = at->parent()) {
+    top = at;
+    AppendBits(out, reinterpret_cast<std::uintptr_t>(at));
+    AppendBits(out, at->localPosition());
+    AppendBits(out, at->localScale());
+    AppendBits(out, at->localRotation());
+    const auto* rt = at == g ? placed.rect : at->GetComponent<engine::RectTransform>();
+    const auto* canvas = at->GetComponent<engine::Canvas>();
     out.push_back((rt ? 1u : 0u) | (canvas ? 2u : 0u));
     if (rt) AppendBits(out, rt->placement());
-    if (canvas) AppendBits(out, canvas->referenceResolution);
+    if (canvas) {
+      AppendBits(out, canvas->referenceResolution);
+      under_canvas = true;
+    }
   }
   if (top) AppendBits(out, top->treeChanges());
+  placed.on_interface = placed.rect && under_canvas;
+  return placed;
 }
 
 /// What a receiver's move depends on: the counter's line, its own line, the screen and, for a
-/// world receiver, the main camera.
-void AppendFollowed(std::vector<std::uint32_t>& out, const engine::GameObject* counter, const engine::GameObject* self,
-                    bool on_interface) {
+/// world receiver, the main camera. Gives the counter's and the receiver's placing.
+std::pair<Placed, Placed> AppendFollowed(std::vector<std::uint32_t>& out, engine::GameObject* counter,
+                                         engine::GameObject* self) {
   out.clear();
   const engine::Device& device = engine::Runtime::Current().device();
   AppendBits(out, device.screen_width);
   AppendBits(out, device.screen_height);
   AppendBits(out, engine::GameView());
-  AppendPlacement(out, counter);
-  AppendPlacement(out, self);
-  out.push_back(on_interface ? 1u : 0u);
-  if (on_interface) return;
-  const engine::Camera* camera = engine::Camera::main();
-  AppendBits(out, reinterpret_cast<std::uintptr_t>(camera));
-  if (!camera) return;
-  AppendBits(out, camera->orthographicSize);
-  AppendPlacement(out, camera->gameObject());
+  const Placed followed = AppendPlacement(out, counter);
+  const Placed own = AppendPlacement(out, self);
+  out.push_back(own.on_interface ? 1u : 0u);
+  if (!own.on_interface) {
+    const engine::Camera* camera = engine::Camera::main();
+    AppendBits(out, reinterpret_cast<std::uintptr_t>(camera));
+    if (camera) {
+      AppendBits(out, camera->orthographicSize);
+      AppendPlacement(out, camera->gameObject());
+    }
+  }
+  return {followed, own};
 }
 
 }  // namespace
 
 bool ScreenPointAnchor::Follow() {
   engine::GameObject* counter = engine::GameObject::Find(target);
-  if (!counter || !engine::IsUiElement(counter)) return false;
-  auto* rect = counter->GetComponent<engine::RectTransform>();
-  if (!rect) return false;
+  if (!counter) return false;
   engine::GameObject* self = gameObject();
-  auto* own = self->GetComponent<engine::RectTransform>();
-  const bool on_interface = own && engine::IsUiElement(self);
   // The receivers stay where they are nearly every frame: the move is a function of what it
   // reads alone, so when the last one changed nothing and none of that has changed since, this
   // one would change nothing either.
   thread_local std::vector<std::uint32_t> now;
-  AppendFollowed(now, counter, self, on_interface);
+  const auto [followed, own] = AppendFollowed(now, counter, self);
+  if (!followed.on_interface) return false;
   if (still_ && now == seen_) return true;
-  const engine::Vec2 screen = rect->ScreenCenter();
-  if (on_interface)
-    own->SetScreenPosition(screen);
+  const engine::Vec2 screen = followed.rect->ScreenCenter();
+  if (own.on_interface)
+    own.rect->SetScreenPosition(screen);
   else
     self->SetPosition(WorldPointOfScreen(screen));
-  AppendFollowed(seen_, counter, self, on_interface);
+  AppendFollowed(seen_, counter, self);
   still_ = now == seen_;
   return true;
 }
