@@ -1,6 +1,11 @@
 #include "ui/effects.h"
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/level.h"
 #include "core/number_text.h"
@@ -237,17 +242,93 @@ void UiParticles::OnDisable() {
     if (engine::GameObject* picture = ref.get()) picture->SetActive(false);
 }
 
+namespace {
+
+template <class T>
+void AppendBits(std::vector<std::uint32_t>& out, const T& value) {
+  static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+  std::uint32_t words[sizeof(T) / sizeof(std::uint32_t)];
+  std::memcpy(words, &value, sizeof(T));
+  out.insert(out.end(), std::begin(words), std::end(words));
+}
+
+/// What AppendPlacement found of an object: its rectangle, and whether it is an interface
+/// element (a rectangle under a canvas, engine::IsUiElement).
+struct Placed {
+  engine::RectTransform* rect = nullptr;
+  bool on_interface = false;
+};
+
+/// Appends what places `g` on the screen: it and every object above it (which object, its local
+/// transform, its rectangle and canvas settings), and the shape count of its tree.
+Placed AppendPlacement(std::vector<std::uint32_t>& out, engine::GameObject* g) {
+  Placed placed;
+  if (g) placed.rect = g->GetComponent<engine::RectTransform>();
+  bool under_canvas = false;
+  const engine::GameObject* top = g;
+  for (const engine::GameObject* at = g; at; at = at->parent()) {
+    top = at;
+    AppendBits(out, reinterpret_cast<std::uintptr_t>(at));
+    AppendBits(out, at->localPosition());
+    AppendBits(out, at->localScale());
+    AppendBits(out, at->localRotation());
+    const auto* rt = at == g ? placed.rect : at->GetComponent<engine::RectTransform>();
+    const auto* canvas = at->GetComponent<engine::Canvas>();
+    out.push_back((rt ? 1u : 0u) | (canvas ? 2u : 0u));
+    if (rt) AppendBits(out, rt->placement());
+    if (canvas) {
+      AppendBits(out, canvas->referenceResolution);
+      under_canvas = true;
+    }
+  }
+  if (top) AppendBits(out, top->treeChanges());
+  placed.on_interface = placed.rect && under_canvas;
+  return placed;
+}
+
+/// What a receiver's move depends on: the counter's line, its own line, the screen and, for a
+/// world receiver, the main camera. Gives the counter's and the receiver's placing.
+std::pair<Placed, Placed> AppendFollowed(std::vector<std::uint32_t>& out, engine::GameObject* counter,
+                                         engine::GameObject* self) {
+  out.clear();
+  const engine::Device& device = engine::Runtime::Current().device();
+  AppendBits(out, device.screen_width);
+  AppendBits(out, device.screen_height);
+  AppendBits(out, engine::GameView());
+  const Placed followed = AppendPlacement(out, counter);
+  const Placed own = AppendPlacement(out, self);
+  out.push_back(own.on_interface ? 1u : 0u);
+  if (!own.on_interface) {
+    const engine::Camera* camera = engine::Camera::main();
+    AppendBits(out, reinterpret_cast<std::uintptr_t>(camera));
+    if (camera) {
+      AppendBits(out, camera->orthographicSize);
+      AppendPlacement(out, camera->gameObject());
+    }
+  }
+  return {followed, own};
+}
+
+}  // namespace
+
 bool ScreenPointAnchor::Follow() {
   engine::GameObject* counter = engine::GameObject::Find(target);
-  if (!counter || !engine::IsUiElement(counter)) return false;
-  auto* rect = counter->GetComponent<engine::RectTransform>();
-  if (!rect) return false;
-  const engine::Vec2 screen = rect->ScreenCenter();
+  if (!counter) return false;
   engine::GameObject* self = gameObject();
-  if (auto* own = self->GetComponent<engine::RectTransform>(); own && engine::IsUiElement(self))
-    own->SetScreenPosition(screen);
+  // The receivers stay where they are nearly every frame: the move is a function of what it
+  // reads alone, so when the last one changed nothing and none of that has changed since, this
+  // one would change nothing either.
+  thread_local std::vector<std::uint32_t> now;
+  const auto [followed, own] = AppendFollowed(now, counter, self);
+  if (!followed.on_interface) return false;
+  if (still_ && now == seen_) return true;
+  const engine::Vec2 screen = followed.rect->ScreenCenter();
+  if (own.on_interface)
+    own.rect->SetScreenPosition(screen);
   else
     self->SetPosition(WorldPointOfScreen(screen));
+  AppendFollowed(seen_, counter, self);
+  still_ = now == seen_;
   return true;
 }
 

@@ -12,6 +12,7 @@
 // screws counter.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,13 @@ class ScreenPointAnchor final : public engine::Component {
   void LateUpdate() override { Follow(); }
   /// Moves the object now; false when `target` is not an active interface element.
   bool Follow();
+
+ private:
+  /// What the last move read and left that it depends on (both objects and every object above
+  /// them, the screen); `still`: that move changed nothing, so while all of it stays the same a
+  /// move again would change nothing either.
+  std::vector<std::uint32_t> seen_;
+  bool still_ = false;
 };
 
 /// On entering its state: the animator's object is destroyed after the state's length.

@@ -396,6 +396,50 @@ TEST(Receivers, FollowTheirCounters) {
   EXPECT_NEAR(level->position().y, world.y, 0.02);
 }
 
+TEST(Receivers, StandingStillForFramesStillFollowWhatMovesNext) {
+  Game game;
+  ASSERT_TRUE(game.ready());
+  GameObject* level = GameObject::Find(kLevelReceiver);
+  GameObject* counter = GameObject::Find("display_level");
+  ASSERT_TRUE(level && counter && counter->parent() && engine::Camera::main());
+  auto* rect = counter->GetComponent<engine::RectTransform>();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves = true;  // the place over the counter changes (else the receiver goes back to it)
+  };
+  const Case cases[] = {
+      {"the camera moves", [] {
+         GameObject* camera = engine::Camera::main()->gameObject();
+         camera->SetPosition(camera->position() + engine::Vec3{0.4f, -0.3f, 0});
+       }},
+      {"the camera zooms", [] { engine::Camera::main()->orthographicSize *= 1.25f; }},
+      {"a script pushes the receiver away", [&] { level->SetPosition(level->position() + engine::Vec3{1, 1, 0}); }, false},
+      {"the counter's pivot changes", [&] { rect->pivot = {0, 0}; }},
+      {"the counter grows", [&] { rect->sizeDelta = rect->sizeDelta + engine::Vec2{0, 240}; }},
+      {"the counter's parent moves", [&] {
+         GameObject* parent = counter->parent();
+         parent->SetLocalPosition(parent->localPosition() + engine::Vec3{-80, 120, 0});
+       }},
+      {"the counter is scaled", [&] { counter->SetLocalScale({2, 2, 1}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.Frames(5);  // long enough for every receiver to have settled where it is
+    const engine::Vec3 before = level->position();
+    c.change();
+    game.Frames(1);
+    const engine::Vec2 at = rect->ScreenCenter();
+    const engine::Vec3 world = engine::Camera::main()->ScreenToWorldPoint({at.x, at.y, 0});
+    EXPECT_NEAR(level->position().x, world.x, 0.02);
+    EXPECT_NEAR(level->position().y, world.y, 0.02);
+    // Each change of what it follows really moves the receiver (else the case would show nothing).
+    if (c.moves) {
+      EXPECT_GT((level->position() - before).xy().Length(), 0.02f);
+    }
+  }
+}
+
 TEST(DestroySceneObjectAnimation, RemovesTheAnimatedObjectAfterItsStateHasPlayed) {
   Game game;
   ASSERT_TRUE(game.ready());

@@ -84,6 +84,15 @@ class RectTransform final : public Component {
   /// does this once a frame; the screen queries above do it themselves).
   void SyncChain();
 
+  /// Everything of the element's own that its place depends on besides its object's transform
+  /// (anchors, pivot, size, the anchored position and the local position it last wrote or took
+  /// over): with the same bits here and up the line, the element is where it was.
+  struct Placement {
+    Vec2 anchor_min, anchor_max, pivot, size_delta, anchored;
+    Vec3 last_local;
+  };
+  Placement placement() const { return {anchorMin, anchorMax, pivot, sizeDelta, anchored_, last_local_}; }
+
  private:
   friend class UiLayout;
   friend class UiLayoutRecorder;
