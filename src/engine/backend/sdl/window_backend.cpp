@@ -448,8 +448,10 @@ void WindowRun::SavePlace() const {
 void WindowRun::SaveScreenshot() const {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(w_.renderer, &out_w, &out_h);
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, out_w, out_h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (shot && SDL_RenderReadPixels(w_.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+  // Read in the byte order the PNG writer keeps (R, G, B, A): in any other it would make a second
+  // whole-window copy of the picture to write it (8 MB at 1080 x 1920).
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, out_w, out_h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (shot && SDL_RenderReadPixels(w_.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
       IMG_SavePNG(shot, options_.screenshot.string().c_str()) == 0)
     Log("window: screenshot saved to " + options_.screenshot.string());
   else
