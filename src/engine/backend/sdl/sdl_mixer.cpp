@@ -30,7 +30,15 @@ constexpr double kConvertAsideSeconds = 2.0;
 Mix_Chunk* ConvertClip(const AudioClipData& clip, const std::string& name) {
   std::vector<uint8_t> wav = EncodeWav(clip);
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-  if (!chunk) Log("audio: cannot load " + name + ": " + Mix_GetError());
+  if (!chunk) {
+    Log("audio: cannot load " + name + ": " + Mix_GetError());
+    return nullptr;
+  }
+  // The converted sound sits in a buffer made for the conversion's widest step (for a mono clip
+  // on a stereo device four times the clip's size, twice what the sound needs): it keeps only
+  // what it plays. The chunk frees the buffer it owns with SDL_free, which takes a reallocated one.
+  if (chunk->allocated && chunk->abuf && chunk->alen > 0)
+    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
   return chunk;
 }
 
