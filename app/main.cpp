@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "data_folder.h"
+#include "large_blocks.h"
 #include "start_failure.h"
 #include "stop_signals.h"
 #include "engine/backend/headless/headless_loop.h"
@@ -139,6 +140,7 @@ engine::sdl::WindowOptions WindowOptionsOf(const app::Options& options, bool off
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
+  app::ReturnLargeBlocksToTheSystem();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = app::ParseCommandLine(args, error);
