@@ -43,18 +43,19 @@ std::vector<std::string> Split(const std::string& line) {
   return cells;
 }
 
-std::optional<Run> Read(const std::string& spec, std::string& error) {
-  const std::size_t a = spec.find(':'), b = spec.find(':', a == std::string::npos ? a : a + 1);
+std::optional<Run> Read(const std::string& argument, std::string& error) {
+  const std::size_t a = argument.find(':'), b = argument.find(':', a == std::string::npos ? a : a + 1);
   if (a == std::string::npos || b == std::string::npos) {
-    error = spec + ": not POLICY:SEED:FILE";
+    error = argument + ": not POLICY:SEED:FILE";
     return std::nullopt;
   }
   Run run;
-  run.policy = spec.substr(0, a);
-  run.seed = std::atoi(spec.substr(a + 1, b - a - 1).c_str());
-  std::ifstream in(spec.substr(b + 1));
+  run.policy = argument.substr(0, a);
+  run.seed = std::atoi(argument.substr(a + 1, b - a - 1).c_str());
+  const std::string file = argument.substr(b + 1);
+  std::ifstream in(file);
   if (!in) {
-    error = spec.substr(b + 1) + ": cannot be read";
+    error = file + ": cannot be read";
     return std::nullopt;
   }
   std::string line;
@@ -68,7 +69,7 @@ std::optional<Run> Read(const std::string& spec, std::string& error) {
   const int minute = column("minute"), models = column("models"), level = column("level"), money = column("money"),
             money_log = column("money_log10"), income = column("income_per_s"), income_log = column("income_log10");
   if (std::min({minute, models, level, money, money_log, income, income_log}) < 0) {
-    error = spec.substr(b + 1) + ": not a bot CSV (columns missing)";
+    error = file + ": not a bot CSV (columns missing)";
     return std::nullopt;
   }
   while (std::getline(in, line)) {
@@ -85,7 +86,7 @@ std::optional<Run> Read(const std::string& spec, std::string& error) {
     run.rows.push_back(r);
   }
   if (run.rows.empty()) {
-    error = spec.substr(b + 1) + ": no minute of play";
+    error = file + ": no minute of play";
     return std::nullopt;
   }
   for (std::size_t i = 0, first = 0; i < run.rows.size(); ++i) {
