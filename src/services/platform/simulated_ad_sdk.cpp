@@ -48,50 +48,14 @@ class SimulatedAdSdk::Form final : public ConsentForm {
 
 // ---- the SDK's thread ------------------------------------------------------------------------------
 
-SimulatedAdSdk::SimulatedAdSdk(SimulatedAdBehaviour behaviour) : behaviour_(std::move(behaviour)) {
-  worker_ = std::thread([this] { Worker(); });
-}
+SimulatedAdSdk::SimulatedAdSdk(SimulatedAdBehaviour behaviour) : behaviour_(std::move(behaviour)) {}
 
-SimulatedAdSdk::~SimulatedAdSdk() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  worker_.join();
-}
+// No answer runs while the SDK's state goes.
+SimulatedAdSdk::~SimulatedAdSdk() { answers_.Stop(); }
 
-void SimulatedAdSdk::Schedule(double delay, std::function<void()> run) {
-  events_.push({now_ + delay, order_++, std::move(run)});
-}
+void SimulatedAdSdk::Schedule(double delay, std::function<void()> run) { answers_.Schedule(delay, std::move(run)); }
 
-void SimulatedAdSdk::Pump(double now) {
-  std::unique_lock lock(mutex_);
-  now_ = now;
-  // Nothing due by then: the SDK's thread would deliver nothing, so it is not woken for it.
-  if (events_.empty() || events_.top().due > now_ + 1e-9) return;
-  pumping_ = true;
-  wake_.notify_all();
-  done_.wait(lock, [this] { return !pumping_; });
-}
-
-void SimulatedAdSdk::Worker() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    wake_.wait(lock, [this] { return stop_ || pumping_; });
-    if (stop_) return;
-    // Everything due by the clock, in order; an answer may schedule another, due at once or later.
-    while (!events_.empty() && events_.top().due <= now_ + 1e-9) {
-      Event e = events_.top();
-      events_.pop();
-      lock.unlock();
-      e.run();
-      lock.lock();
-    }
-    pumping_ = false;
-    done_.notify_all();
-  }
-}
+void SimulatedAdSdk::Pump(double now) { answers_.Pump(now); }
 
 // ---- the player, through the overlays ------------------------------------------------------------
 
@@ -262,7 +226,7 @@ bool SimulatedAdSdk::Show(int ad_type, const std::string& /*placement*/) {
     if (!Wanted(kInterstitial) || !loaded_interstitial_) return false;
     loaded_interstitial_ = false;
     shown_.ad = Presentation::Ad::kInterstitial;
-    shown_.ad_started = now_;
+    shown_.ad_started = answers_.now();
     shown_.reward_earned = false;
     InterstitialListener* listener = interstitial_;
     Schedule(kAnswerDelay, [listener] {
@@ -286,7 +250,7 @@ bool SimulatedAdSdk::Show(int ad_type, const std::string& /*placement*/) {
     return true;
   }
   shown_.ad = Presentation::Ad::kRewardedVideo;
-  shown_.ad_started = now_;
+  shown_.ad_started = answers_.now();
   shown_.reward_earned = false;
   Schedule(kAnswerDelay, [listener] {
     if (listener) listener->onRewardedVideoShown();

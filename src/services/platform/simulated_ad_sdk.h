@@ -13,15 +13,13 @@
 // consent form there.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <queue>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "services/platform/answer_thread.h"
 #include "services/platform/ad_sdk.h"
 
 namespace game::ads {
@@ -97,15 +95,8 @@ class SimulatedAdSdk final : public AdSdk {
 
  private:
   class Form;
-  struct Event {
-    double due;
-    std::uint64_t order;
-    std::function<void()> run;
-    bool operator>(const Event& o) const { return due != o.due ? due > o.due : order > o.order; }
-  };
   /// Runs `run` on the SDK's thread `delay` real seconds from the SDK's clock. Lock held.
   void Schedule(double delay, std::function<void()> run);
-  void Worker();
   /// Loads `ad_type` after `delay` (lock held); the listener hears loaded or failed.
   void Load(int ad_type, double delay);
   /// The full-screen advert ends: its listener hears closed, the next advert is cached. Lock held.
@@ -115,14 +106,8 @@ class SimulatedAdSdk final : public AdSdk {
   const SimulatedAdBehaviour behaviour_;
   AdSettings settings_;
 
-  mutable std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  std::thread worker_;
-  bool stop_ = false;
-  bool pumping_ = false;
-  double now_ = 0;
-  std::uint64_t order_ = 0;
-  std::priority_queue<Event, std::vector<Event>, std::greater<>> events_;
+  AnswerThread answers_;
+  std::mutex& mutex_ = answers_.mutex();  // the answers' lock guards the SDK's state too
 
   // State of the simulated SDK (under mutex_).
   std::string app_key_;

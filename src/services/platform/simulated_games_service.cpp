@@ -10,64 +10,32 @@ using Status = SavedGameRequestStatus;
 
 SimulatedGamesService::SimulatedGamesService(SimulatedGamesBehaviour behaviour, GamesConsole console,
                                              std::function<void(std::string)> log)
-    : behaviour_(std::move(behaviour)), console_(std::move(console)), cloud_(behaviour_.cloud_dir), log_(std::move(log)) {
-  worker_ = std::thread([this] { Worker(); });
-}
+    : behaviour_(std::move(behaviour)),
+      console_(std::move(console)),
+      cloud_(behaviour_.cloud_dir),
+      log_(std::move(log)),
+      // One write for every answer of a pump that changed the account.
+      answers_([this] { FlushAccount(); }) {}
 
-SimulatedGamesService::~SimulatedGamesService() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  worker_.join();
-}
+// No answer runs while the service's state goes.
+SimulatedGamesService::~SimulatedGamesService() { answers_.Stop(); }
 
 // ---- the service's thread ----------------------------------------------------------------------------
 
 void SimulatedGamesService::Schedule(double delay, std::function<void()> run) {
-  events_.push({now_ + delay, order_++, std::move(run)});
+  answers_.Schedule(delay, std::move(run));
 }
 
-void SimulatedGamesService::Pump(double now) {
-  std::unique_lock lock(mutex_);
-  now_ = std::max(now_, now);
-  // Nothing due by then: the service's thread would answer nothing and change no account.
-  if (events_.empty() || events_.top().due > now_ + 1e-9) return;
-  pumping_ = true;
-  wake_.notify_all();
-  done_.wait(lock, [this] { return !pumping_; });
-}
+void SimulatedGamesService::Pump(double now) { answers_.Pump(now); }
 
 double SimulatedGamesService::clock() const {
   std::lock_guard lock(mutex_);
-  return now_;
+  return answers_.now();
 }
 
 std::size_t SimulatedGamesService::pending() const {
   std::lock_guard lock(mutex_);
-  return events_.size();
-}
-
-void SimulatedGamesService::Worker() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    wake_.wait(lock, [this] { return stop_ || pumping_; });
-    if (stop_) return;
-    // Everything due by the clock, in order; an answer may schedule another, due at once or later.
-    while (!events_.empty() && events_.top().due <= now_ + 1e-9) {
-      Event e = events_.top();
-      events_.pop();
-      lock.unlock();
-      e.run();
-      lock.lock();
-    }
-    lock.unlock();
-    FlushAccount();  // one write for every answer of this pump that changed the account
-    lock.lock();
-    pumping_ = false;
-    done_.notify_all();
-  }
+  return answers_.pending();
 }
 
 void SimulatedGamesService::Log(const std::string& line) const {

@@ -12,18 +12,16 @@
 // which GamesOverlays draws; the player closes a screen there.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "services/platform/answer_thread.h"
 #include "services/platform/cloud_folder.h"
 #include "services/platform/games_console.h"
 #include "services/platform/games_sdk.h"
@@ -95,15 +93,8 @@ class SimulatedGamesService final : public GamesSdk {
   AccountRecord account() const;
 
  private:
-  struct Event {
-    double due;
-    std::uint64_t order;
-    std::function<void()> run;
-    bool operator>(const Event& o) const { return due != o.due ? due > o.due : order > o.order; }
-  };
   /// Runs `run` on the service's thread `delay` real seconds from its clock. Lock held.
   void Schedule(double delay, std::function<void()> run);
-  void Worker();
   void Log(const std::string& line) const;
   /// Service thread: lets `change` alter the account. The account is read from its file at the
   /// first change of a pump (another game sharing the folder may have changed it) and written
@@ -120,14 +111,8 @@ class SimulatedGamesService final : public GamesSdk {
   const CloudFolder cloud_;
   const std::function<void(std::string)> log_;
 
-  mutable std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  std::thread worker_;
-  bool stop_ = false;
-  bool pumping_ = false;
-  double now_ = 0;
-  std::uint64_t order_ = 0;
-  std::priority_queue<Event, std::vector<Event>, std::greater<>> events_;
+  AnswerThread answers_;
+  std::mutex& mutex_ = answers_.mutex();  // the answers' lock guards the service's state too
 
   // State of the simulated service (under mutex_).
   bool initialized_ = false, activated_ = false, authenticated_ = false;
