@@ -24,6 +24,7 @@
 #include "core/state/services_statics.h"
 #include "core/subsystem_hooks.h"
 #include "counted_region.h"
+#include "started_game.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
@@ -35,81 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path MemoryFolder() {
-  fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  if (const char* chosen = std::getenv("TW_BENCH_DIR")) base = chosen;
-  std::string pattern = (base / "tw_events_bench_XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  return pattern;
-}
-
-/// Every guide step done, the weather taught.
-const char* kTrainedPlayer =
-    "GuideWelcome:1|GuideRun:1|GuideSprint:1|GuideSprint2:1|GuideMerge:1|GuideStore:1|GuideStore2:1|"
-    "GuideLastBuyed:1|GuideLastBuyed2:1|GuideWheels:1|GuideScrews:1|GuideInsects:1|GuideInsects2:1|"
-    "GuideTurbo:1|GuideTurbo2:1|GuideMenu:1|GuideGarbage:1|GuideMission:1|GuideRoulette:1|"
-    "GuideMeteorology:1|GuideMeteorology2:1|UnlockMotos:24|Level:14";
-
-/// Fifteen slots open, slot k holding "Moto" + (8 + k) (no two alike, so nothing merges), every
-/// line open.
-std::string FullBoard() {
-  std::string out;
-  for (int k = 1; k <= 15; ++k) {
-    const std::string slot = "Slot" + std::to_string(k);
-    if (k > 1) out.append("|");
-    out.append(slot).append("Status:1|").append(slot).append("Moto:Moto").append(std::to_string(8 + k));
-  }
-  for (int n = 1; n <= 10; ++n) out.append("|Line").append(std::to_string(n)).append("Status:1");
-  return out;
-}
-
-std::string DiscoveredUpTo(int last) {
-  std::string out;
-  for (int i = 2; i <= 42; ++i) {
-    if (i > 2) out.append("|");
-    out.append("Moto").append(std::to_string(i)).append("Status:").append(i <= last ? "1" : "0");
-  }
-  return out;
-}
-
-struct StartedGame {
-  StartedGame() : folder(MemoryFolder()) {
-    runtime.device().data_dir = folder;
-    runtime.device().assets_dir = fs::path(TW_SOURCE_DIR) / "assets";
-    game::StartProcess(runtime);
-    auto& prefs = *game::AppStatics().prefs;
-    prefs.SetString("others", kTrainedPlayer);
-    prefs.SetString("moto", DiscoveredUpTo(24));
-    prefs.SetString("slot", FullBoard());
-    engine::HeadlessLoop(runtime).RunUntil([&] { return runtime.scenes().activeSceneName() == "GameScene"; }, 600);
-    engine::HeadlessLoop(runtime).RunFrames(2);
-    manager = game::ManagementApp::Running();
-    game::ServicesScriptStatics::Current().services_run = 2;  // no games-services account
-  }
-  ~StartedGame() {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
-  void Frames(int n) { engine::HeadlessLoop(runtime).RunFrames(static_cast<std::uint64_t>(n)); }
-  engine::Vec2 Screen(engine::Vec3 world) { return engine::Camera::main()->WorldToScreenPoint(world).xy(); }
-  void Pointer(engine::PointerPhase phase, engine::Vec3 world) { runtime.input().QueuePointer({phase, 0, Screen(world)}); }
-
-  /// The first ten motos of the board to the start line, one every 0.9 s.
-  void StartTenRuns() {
-    const engine::Vec3 start_line{1.575f, -1.2f, 0};
-    for (int k = 1; k <= 10; ++k) {
-      const game::SlotPosition& sp = game::Inventory::SlotPos(k);
-      const engine::Vec3 from{sp.at("slot_x"), sp.at("slot_y"), 0};
-      Pointer(engine::PointerPhase::Down, from);
-      Frames(1);
-      for (int i = 1; i <= 12; ++i) {
-        Pointer(engine::PointerPhase::Move, from + (start_line - from) * (static_cast<float>(i) / 12));
-        Frames(1);
-      }
-      Pointer(engine::PointerPhase::Up, start_line);
-      Frames(54);
-    }
-  }
+/// A full board (fifteen motos, no two alike) of a player who has made every model up to "Moto24".
+struct StartedGame : bench::StartedGame {
+  StartedGame() : bench::StartedGame("events_bench", 24, bench::SlotRecord(15, 15)) {}
 
   /// Ends whatever events run: the routines stop, the insects and the shown items go.
   void ClearEvents() {
@@ -137,9 +66,6 @@ struct StartedGame {
     Frames(static_cast<int>(5.1 * 60));
   }
 
-  fs::path folder;
-  engine::Runtime runtime;
-  game::ManagementApp* manager = nullptr;
 };
 
 int RunningCopies() {
