@@ -1,6 +1,8 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/core/runtime.h"
@@ -198,6 +200,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
   std::unique_ptr<GameObject> self = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
+  WorldMoved();
   return self;
 }
 
@@ -217,6 +220,7 @@ void GameObject::SetParent(GameObject* new_parent, bool keep_world) {
   Scene* scene = new_parent ? new_parent->scene_ : scene_;
   std::unique_ptr<GameObject> self = Detach();
   parent_ = new_parent;
+  WorldMoved();
   if (new_parent)
     new_parent->children_.push_back(std::move(self));
   else
@@ -228,7 +232,7 @@ void GameObject::SetParent(GameObject* new_parent, bool keep_world) {
     SetRotation(world_rotation);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
-    local_scale_ = {div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)};
+    SetLocalScale({div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)});
   }
   RefreshActiveInHierarchy(parent_ ? parent_->active_in_hierarchy_ : scene_->kind() != Scene::Kind::Templates);
 }
@@ -288,15 +292,51 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 // ---- transform -------------------------------------------------------------------------------
 
-Vec3 GameObject::lossyScale() const {
-  if (!parent_) return local_scale_;
-  Vec3 p = parent_->lossyScale();
-  return {p.x * local_scale_.x, p.y * local_scale_.y, p.z * local_scale_.z};
+void GameObject::ComputeWorld() const {
+  if (!parent_) {
+    world_ = {local_position_, local_scale_, local_rotation_};
+  } else {
+    const WorldPose& p = parent_->World();
+    world_.position = parent_->TransformPoint(local_position_);
+    world_.scale = {p.scale.x * local_scale_.x, p.scale.y * local_scale_.y, p.scale.z * local_scale_.z};
+    world_.rotation = p.rotation + local_rotation_;
+  }
+  world_valid_ = true;
 }
 
-float GameObject::rotation() const { return parent_ ? parent_->rotation() + local_rotation_ : local_rotation_; }
+#ifndef NDEBUG
+namespace {
+struct FreshPose {
+  Vec3 position, scale;
+  float rotation;
+};
+FreshPose Fresh(const GameObject& g) {
+  if (!g.parent()) return {g.localPosition(), g.localScale(), g.localRotation()};
+  const FreshPose p = Fresh(*g.parent());
+  const Vec3 local = g.localPosition(), ls = g.localScale();
+  const Vec2 turned = Vec2{local.x * p.scale.x, local.y * p.scale.y}.Rotated(p.rotation);
+  return {{p.position.x + turned.x, p.position.y + turned.y, p.position.z + local.z * p.scale.z},
+          {p.scale.x * ls.x, p.scale.y * ls.y, p.scale.z * ls.z},
+          p.rotation + g.localRotation()};
+}
+}  // namespace
 
-void GameObject::SetRotation(float degrees) { local_rotation_ = degrees - (parent_ ? parent_->rotation() : 0.f); }
+void GameObject::CheckWorld() const {
+  const FreshPose fresh = Fresh(*this);
+  if (SameValue(fresh.position, world_.position) && SameValue(fresh.scale, world_.scale) &&
+      SameValue(fresh.rotation, world_.rotation))
+    return;
+  std::fprintf(stderr, "%s: kept world transform is out of date\n", name().c_str());
+  std::abort();
+}
+#endif
+
+void GameObject::ForgetWorld() {
+  world_valid_ = false;
+  for (auto& child : children_) child->WorldMoved();
+}
+
+void GameObject::SetRotation(float degrees) { SetLocalRotation(degrees - (parent_ ? parent_->rotation() : 0.f)); }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
   Vec3 s = lossyScale();
@@ -313,11 +353,10 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
   return {div(d.x, s.x), div(d.y, s.y), div(world.z - p.z, s.z)};
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(local_position_) : local_position_; }
-
 void GameObject::SetPosition(Vec3 world) {
-  local_position_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  if (parent_ && parent_->lossyScale().z == 0) local_position_.z = world.z - parent_->position().z;
+  Vec3 local = parent_ ? parent_->InverseTransformPoint(world) : world;
+  if (parent_ && parent_->lossyScale().z == 0) local.z = world.z - parent_->position().z;
+  SetLocalPosition(local);
 }
 
 // ---- instantiate and destroy -----------------------------------------------------------------
@@ -337,9 +376,9 @@ GameObject* CloneAccess::Tree(const GameObject& src, GameObject* parent, bool ro
   map[HandleKey(src.handle())] = copy->handle();
   copy->tag_ = src.tag_;
   copy->layer_ = src.layer_;
-  copy->local_position_ = src.local_position_;
-  copy->local_scale_ = src.local_scale_;
-  copy->local_rotation_ = src.local_rotation_;
+  copy->SetLocalPosition(src.local_position_);
+  copy->SetLocalScale(src.local_scale_);
+  copy->SetLocalRotation(src.local_rotation_);
   copy->SetActive(src.active_self_);
   for (auto& c : src.components_) {
     std::unique_ptr<Component> clone = c->CloneComponent();

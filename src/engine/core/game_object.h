@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,18 +79,32 @@ class GameObject final : public Object {
   bool isTemplate() const;
 
   // ---- transform: world units; rotation in degrees about the axis out of the screen ------------
+  // The world values are kept from one call to the next and worked out again only after a local
+  // value of the object or of one of its parents changed, or the object changed parent.
   Vec3 localPosition() const { return local_position_; }
-  void SetLocalPosition(Vec3 p) { local_position_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    if (SameValue(p, local_position_)) return;
+    local_position_ = p;
+    WorldMoved();
+  }
   Vec3 localScale() const { return local_scale_; }
-  void SetLocalScale(Vec3 s) { local_scale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    if (SameValue(s, local_scale_)) return;
+    local_scale_ = s;
+    WorldMoved();
+  }
   float localRotation() const { return local_rotation_; }
-  void SetLocalRotation(float degrees) { local_rotation_ = degrees; }
-  Vec3 position() const;
+  void SetLocalRotation(float degrees) {
+    if (SameValue(degrees, local_rotation_)) return;
+    local_rotation_ = degrees;
+    WorldMoved();
+  }
+  Vec3 position() const { return World().position; }
   void SetPosition(Vec3 world);
-  float rotation() const;
+  float rotation() const { return World().rotation; }
   void SetRotation(float degrees);
   /// Product of the scales up the hierarchy.
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return World().scale; }
   /// Local direction vectors in world space.
   Vec2 up() const { return Vec2{0, 1}.Rotated(rotation()); }
   Vec2 right() const { return Vec2{1, 0}.Rotated(rotation()); }
@@ -165,6 +180,38 @@ class GameObject final : public Object {
     for (auto& child : children_) child->CollectInChildren<T>(out, include_inactive);
   }
 
+  /// Where the object stands in the world: its parents' transforms applied to its local values.
+  struct WorldPose {
+    Vec3 position{};
+    Vec3 scale{1, 1, 1};
+    float rotation = 0;
+  };
+  const WorldPose& World() const {
+    if (!world_valid_) ComputeWorld();
+#ifndef NDEBUG
+    CheckWorld();
+#endif
+    return world_;
+  }
+  void ComputeWorld() const;
+#ifndef NDEBUG
+  /// Debug builds work the world values out from scratch at every call and stop the program
+  /// when the kept ones differ: a change that forgot to forget them.
+  void CheckWorld() const;
+#endif
+  /// A local value or the parent changed: this object's world values and those of every child
+  /// below it are worked out again when next asked for. A kept world value implies kept values
+  /// all the way up, so the walk stops at a child that has none.
+  void WorldMoved() {
+    if (world_valid_) ForgetWorld();
+  }
+  void ForgetWorld();
+  /// The same bits (a changed zero sign or NaN payload counts as a change).
+  template <class V>
+  static bool SameValue(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+  }
+
   static inline std::uint64_t order_changes_ = 0;
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
@@ -179,6 +226,8 @@ class GameObject final : public Object {
   Vec3 local_position_{};
   Vec3 local_scale_{1, 1, 1};
   float local_rotation_ = 0;
+  mutable WorldPose world_{};
+  mutable bool world_valid_ = false;
 };
 
 /// A copy of `original` (a resource template or a living object) with its whole tree and every

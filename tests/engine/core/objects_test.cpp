@@ -148,6 +148,41 @@ TEST_F(Objects, WorldTransformFollowsParentsRotationAndScale) {
   EXPECT_NEAR(child->lossyScale().x, 2, 1e-5) << "keeps its world scale";
 }
 
+TEST_F(Objects, KeptWorldValuesFollowEveryChangeAboveThem) {
+  // The world values are read (and kept) before each change, so a change that forgot to forget
+  // them shows as a stale position.
+  GameObject* top = GameObject::Create("Top");
+  GameObject* middle = GameObject::Create("Middle", top);
+  GameObject* leaf = GameObject::Create("Leaf", middle);
+  middle->SetLocalPosition({1, 0, 0});
+  leaf->SetLocalPosition({1, 0, 0});
+  EXPECT_NEAR(leaf->position().x, 2, 1e-5);
+
+  top->SetLocalPosition({10, 0, 0});
+  EXPECT_NEAR(leaf->position().x, 12, 1e-5) << "a grandparent moved";
+  top->SetLocalRotation(90);
+  EXPECT_NEAR(leaf->position().x, 10, 1e-5);
+  EXPECT_NEAR(leaf->position().y, 2, 1e-5) << "a grandparent turned";
+  EXPECT_NEAR(leaf->rotation(), 90, 1e-5);
+  top->SetLocalScale({3, 3, 1});
+  EXPECT_NEAR(leaf->position().y, 6, 1e-5) << "a grandparent grew";
+  EXPECT_NEAR(leaf->lossyScale().x, 3, 1e-5);
+
+  GameObject* elsewhere = GameObject::Create("Elsewhere");
+  elsewhere->SetPosition({-5, 0, 0});
+  middle->SetParent(elsewhere, false);
+  EXPECT_NEAR(leaf->position().x, -3, 1e-5) << "the middle moved under another parent, keeping its local values";
+  EXPECT_NEAR(leaf->rotation(), 0, 1e-5);
+  elsewhere->SetPosition({-6, 0, 0});
+  EXPECT_NEAR(leaf->position().x, -4, 1e-5) << "the new parent moved";
+
+  GameObject* copy = Instantiate(middle, {0, 7, 0});
+  GameObject* copied_leaf = copy->GetChild(0);
+  EXPECT_NEAR(copied_leaf->position().x, 1, 1e-5);
+  EXPECT_NEAR(copied_leaf->position().y, 7, 1e-5) << "a copy stands where it was put";
+  EXPECT_NEAR(leaf->position().x, -4, 1e-5) << "the original did not move";
+}
+
 TEST_F(Objects, ScenesLoadAsynchronouslyAndPersistentObjectsSurvive) {
   runtime.scenes().Register("Loading", [] { GameObject::Create("Spinner"); });
   runtime.scenes().Register("Game", [] { GameObject::Create("pista2"); });
