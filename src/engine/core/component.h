@@ -93,6 +93,8 @@ class Component : public Object {
   bool no_update_ = false;       // its class has no Update of its own
   bool no_late_update_ = false;  // nor a LateUpdate
   std::uint32_t type_index_ = 0;
+  static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+  std::uint32_t registry_slot_ = kNoSlot;  // its place in the runtime's list of live components
 };
 
 namespace component_types {

@@ -74,6 +74,7 @@ Runtime::ConstructionScope::~ConstructionScope() {
 }
 
 void Runtime::RegisterComponent(Component* component) {
+  component->registry_slot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(component);
   ApplyClassLacks(component);
   if (!component->no_update_) updatables_.push_back(component);
@@ -92,6 +93,32 @@ void Runtime::ApplyClassLacks(Component* c) const {
   if (i >= class_lacks_.size()) return;
   if (class_lacks_[i] & kLacksUpdate) c->no_update_ = true;
   if (class_lacks_[i] & kLacksLateUpdate) c->no_late_update_ = true;
+}
+
+void Runtime::Unregister(Component* c) {
+  const std::uint32_t slot = c->registry_slot_;
+  if (slot == Component::kNoSlot || slot >= components_.size() || components_[slot] != c) return;
+  components_[slot] = nullptr;
+  c->registry_slot_ = Component::kNoSlot;
+  ++component_holes_;
+}
+
+void Runtime::DropUnregisteredFromUpdateLists() {
+  auto gone = [](const Component* c) { return c->registry_slot_ == Component::kNoSlot; };
+  std::erase_if(updatables_, gone);
+  std::erase_if(late_updatables_, gone);
+}
+
+void Runtime::CompactComponents(bool always) {
+  if (component_holes_ == 0 || (!always && component_holes_ * 2 < components_.size())) return;
+  std::size_t kept = 0;
+  for (Component* c : components_) {
+    if (!c) continue;
+    c->registry_slot_ = static_cast<std::uint32_t>(kept);
+    components_[kept++] = c;
+  }
+  components_.resize(kept);
+  component_holes_ = 0;
 }
 
 void Runtime::RefreshUpdateLists() {
@@ -179,8 +206,8 @@ void Runtime::DestroyComponentNow(Component* c) {
   Deactivate(c);
   scheduler_.StopAllOf(c->handle());
   if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) *it = nullptr;
+  Unregister(c);
+  DropUnregisteredFromUpdateLists();
   GameObject* go = c->game_object_;
   auto& list = go->components_;
   auto own = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
@@ -214,12 +241,9 @@ void Runtime::DestroyNow(GameObject* go) {
       Component* c = g->components_[i].get();
       if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
     }
-  std::vector<Component*> dying;
   for (GameObject* g : order)
-    for (auto& c : g->components_) dying.push_back(c.get());
-  std::sort(dying.begin(), dying.end());
-  for (auto& slot : components_)
-    if (slot && std::binary_search(dying.begin(), dying.end(), slot)) slot = nullptr;
+    for (auto& c : g->components_) Unregister(c.get());
+  DropUnregisteredFromUpdateLists();
   std::unique_ptr<GameObject> owned = go->Detach();
   owned.reset();
 }
@@ -247,10 +271,7 @@ void Runtime::FlushDestroys() {
         DestroyComponentNow(static_cast<Component*>(o));
     }
   }
-  if (removed) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    RefreshUpdateLists();
-  }
+  if (removed) CompactComponents();
 }
 
 // ---- scenes ----------------------------------------------------------------------------------
@@ -278,8 +299,7 @@ void Runtime::LoadNow(const std::string& name) {
   if (scenes_.active_) {
     auto& roots = scenes_.active_->roots_;
     while (!roots.empty()) DestroyNow(roots.back().get());
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    RefreshUpdateLists();
+    CompactComponents(true);
   }
   scenes_.active_ = std::make_unique<Scene>(name, Scene::Kind::Regular);
   scenes_.building_ = scenes_.active_.get();

@@ -118,6 +118,13 @@ class Runtime {
   void LoadNow(const std::string& name);
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
+  /// Takes `c` out of the list of live components (its place is left empty until the list is
+  /// next closed up).
+  void Unregister(Component* c);
+  /// Drops the update lists' entries of components no longer registered, keeping their order.
+  void DropUnregisteredFromUpdateLists();
+  /// Closes up the list of live components when at least half of it is empty places.
+  void CompactComponents(bool always = false);
 
   Logger log_;
   ObjectRegistry objects_;  // declared before everything that holds objects
@@ -134,7 +141,10 @@ class Runtime {
   std::uint64_t serial_;  // unique among the processes of this program run, never 0
 
   static inline Runtime* current_ = nullptr;
-  std::vector<Component*> components_;     // every live component of the scenes, in creation order
+  // Every live component of the scenes, in creation order, with empty places (nullptr) where
+  // components were destroyed since the list was last closed up.
+  std::vector<Component*> components_;
+  std::size_t component_holes_ = 0;
   // The components the Update (LateUpdate) phase calls, in creation order: every live one but
   // those known to have no Update (LateUpdate) of their own.
   std::vector<Component*> updatables_;

@@ -217,6 +217,45 @@ TEST_F(Lifecycle, UpdateAndLateUpdateReachEveryScriptThatHasThemInCreationOrder)
                              "h.LateUpdate", "b.LateUpdate"));
 }
 
+TEST_F(Lifecycle, DestroyingMostScriptsKeepsTheOthersUpdatingInCreationOrder) {
+  // Whole objects and single scripts go, a few at a time and then most at once (the runtime then
+  // closes up its list of live scripts); the survivors and the scripts made afterwards are
+  // still called once a frame, in the order they were made.
+  std::vector<std::string> j;
+  std::vector<GameObject*> objects;
+  std::vector<OnlyUpdate*> scripts;
+  auto make = [&](const std::string& label) {
+    GameObject* go = GameObject::Create(label);
+    auto* u = go->AddComponent<OnlyUpdate>();
+    u->journal = &j;
+    u->label = label;
+    objects.push_back(go);
+    scripts.push_back(u);
+  };
+  for (int i = 0; i < 12; ++i) make("s" + std::to_string(i));
+  Frames(1);
+  Destroy(objects[1]);
+  Destroy(scripts[4]);  // the script alone: its object stays
+  Frames(1);
+  j.clear();
+  Frames(1);
+  EXPECT_THAT(j, ElementsAre("s0.Update", "s2.Update", "s3.Update", "s5.Update", "s6.Update", "s7.Update",
+                             "s8.Update", "s9.Update", "s10.Update", "s11.Update"));
+
+  for (int i : {0, 2, 3, 5, 6, 7, 9}) Destroy(i % 2 ? static_cast<Object*>(objects[i]) : scripts[i]);
+  make("late");
+  Frames(1);  // the new script starts this frame, the others go at its end
+  j.clear();
+  Frames(1);
+  EXPECT_THAT(j, ElementsAre("s8.Update", "s10.Update", "s11.Update", "late.Update"));
+  EXPECT_EQ(objects[4]->GetComponent<OnlyUpdate>(), nullptr) << "the object of a script destroyed alone stays";
+  make("later");
+  Frames(1);
+  j.clear();
+  Frames(1);
+  EXPECT_THAT(j, ElementsAre("s8.Update", "s10.Update", "s11.Update", "late.Update", "later.Update"));
+}
+
 TEST_F(Lifecycle, TimeAdvancesBySixtiethsAndScaleOnlyTouchesGameTime) {
   Frames(60);
   EXPECT_NEAR(runtime.time().time, 1.0, 1e-9);
