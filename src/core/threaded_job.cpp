@@ -87,7 +87,7 @@ JobParameters JobParameters::WithRevenue(std::string letter, float revenue) {
 // ---- the money worker -------------------------------------------------------------------------------
 
 /// The one thread that runs every money job of the program, in the order they were handed over.
-/// Started with the first job; after a job it stays awake a moment for the next (the shop
+/// Started with the first job; after a job it stays awake a millisecond for the next (the shop
 /// checks its prices one after another), then sleeps until one comes. It ends with the program.
 class MoneyWorker {
  public:
@@ -125,7 +125,10 @@ class MoneyWorker {
   MoneyWorker() = default;
   void Loop() {
     using Clock = std::chrono::steady_clock;
-    constexpr auto kAwake = std::chrono::microseconds(200);
+    // Waking a sleeping thread costs the waiting caller some 15 us or more; a millisecond awake
+    // covers the shop's checks one after another and a fast headless run's jobs, and costs a
+    // game at 60 frames a second almost nothing.
+    constexpr auto kAwake = std::chrono::microseconds(1000);
     for (;;) {
       ThreadedJob* job = nullptr;
       {
