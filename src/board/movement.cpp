@@ -160,6 +160,8 @@ void Movement::Weather() {
   const GameState* game = RunningGame();
   ManagementMoto* moto = Moto();
   if (!game || !moto) return;
+  // Most frames have no weather and no slowed copy: they end here.
+  if (game->timers.meteorology_name.empty() && !moto->meteorology_effect) return;
   auto* animator = gameObject()->GetComponent<engine::Animator>();
   auto leave = [&] {
     moto->meteorology_effect = false;

@@ -1,5 +1,6 @@
 #include "engine/physics/physics2d.h"
 
+#include <cmath>
 #include <cstring>
 
 #include <algorithm>
@@ -51,6 +52,21 @@ Shape Collider2D::WorldShape() const {
   return memo_.shape;
 }
 
+Collider2D::Reach Collider2D::WorldReach() const {
+  const GameObject* go = gameObject();
+  const Vec3 p = go->position();
+  const Vec3 s = go->lossyScale();
+  const float sx = std::fabs(s.x), sy = std::fabs(s.y);
+  const ColliderShapeDesc d = Describe();
+  // The offset turns with the object, so it adds its length; a box or capsule reaches at most
+  // half its diagonal from its centre, a circle its radius under the larger scale.
+  const float ox = offset.x * sx, oy = offset.y * sy, wx = d.size.x * sx, wy = d.size.y * sy;
+  const float off = std::sqrt(ox * ox + oy * oy);
+  const float extent = d.kind == ColliderShapeKind::Circle ? std::fabs(d.radius) * std::max(sx, sy)
+                                                           : 0.5f * std::sqrt(wx * wx + wy * wy);
+  return {p.xy(), off + extent};
+}
+
 Vec2 Collider2D::WorldCenter() const {
   const GameObject* go = gameObject();
   Vec3 s = go->lossyScale();
@@ -91,6 +107,15 @@ namespace Physics2D {
 
 bool IsTouching(const Collider2D* a, const Collider2D* b) {
   if (!a || !b || a == b || !a->Active() || !b->Active()) return false;
+  // Far apart (most tests of a copy against the finishing line): no need to place the shapes.
+  // The slack lies far above the rounding of the shapes' own floats; not finite: test exactly.
+  const Collider2D::Reach ra = a->WorldReach(), rb = b->WorldReach();
+  const float dx = ra.center.x - rb.center.x, dy = ra.center.y - rb.center.y;
+  const float size = std::max({std::fabs(ra.center.x), std::fabs(ra.center.y), std::fabs(rb.center.x),
+                               std::fabs(rb.center.y)});
+  const float reach = (ra.radius + rb.radius) * (1 + 1e-4f) + 1e-5f * size + 1e-6f;
+  const float apart = dx * dx + dy * dy;
+  if (std::isfinite(reach) && std::isfinite(apart) && apart > reach * reach) return false;
   return Overlaps(a->WorldShape(), b->WorldShape());
 }
 

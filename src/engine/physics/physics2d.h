@@ -26,6 +26,13 @@ class Collider2D : public Component {
   Vec2 WorldCenter() const;
   bool OverlapPoint(Vec2 world_point) const;
   bool Active() const { return isActiveAndEnabled(); }
+  /// A circle about the object's world position that holds the collider however it is turned
+  /// (a cheap first test: colliders whose circles lie apart cannot touch).
+  struct Reach {
+    Vec2 center;
+    float radius;
+  };
+  Reach WorldReach() const;
 
  protected:
   virtual ColliderShapeDesc Describe() const = 0;

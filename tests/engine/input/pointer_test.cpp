@@ -169,6 +169,68 @@ TEST_F(Physics, RotatedCollidersTouchThroughTheirObjectsTransform) {
   EXPECT_FALSE(Physics2D::IsTouching(box, capsule));
 }
 
+TEST_F(Physics, TouchingAgreesWithTheExactShapesAtEveryPoseEvenWhenTheyOnlyJustMeet) {
+  // IsTouching first rules out colliders far apart by a circle about each object; that must never
+  // rule out a pair whose shapes meet. Two colliders of each kind are put at seeded random poses
+  // (offsets, turns, mirrored and uneven scales, parents) and then slid until they just meet,
+  // and the answer is compared with the exact test of the placed shapes.
+  GameObject* holder = GameObject::Create("holder");
+  GameObject* a_object = GameObject::Create("a", holder);
+  GameObject* b_object = GameObject::Create("b");
+  auto* a_box = a_object->AddComponent<BoxCollider2D>();
+  auto* a_circle = a_object->AddComponent<CircleCollider2D>();
+  auto* a_capsule = a_object->AddComponent<CapsuleCollider2D>();
+  auto* b_box = b_object->AddComponent<BoxCollider2D>();
+  auto* b_circle = b_object->AddComponent<CircleCollider2D>();
+  auto* b_capsule = b_object->AddComponent<CapsuleCollider2D>();
+  std::uint32_t seed = 12345;
+  auto random = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  const std::vector<Collider2D*> as{a_box, a_circle, a_capsule}, bs{b_box, b_circle, b_capsule};
+  int touching = 0, apart = 0;
+  for (int round = 0; round < 300; ++round) {
+    holder->SetLocalRotation(random(-180, 180));
+    holder->SetLocalScale({random(0.5f, 2), random(0.5f, 2), 1});
+    a_object->SetLocalPosition({random(-3, 3), random(-3, 3), 0});
+    a_object->SetLocalRotation(random(-180, 180));
+    a_object->SetLocalScale({random(-2, 2), random(0.2f, 2), 1});
+    b_object->SetLocalRotation(random(-180, 180));
+    b_object->SetLocalScale({random(0.2f, 2), random(-2, 2), 1});
+    for (Collider2D* c : as) c->offset = {random(-1, 1), random(-1, 1)};
+    for (Collider2D* c : bs) c->offset = {random(-1, 1), random(-1, 1)};
+    a_box->size = b_box->size = {random(0.1f, 3), random(0.1f, 3)};
+    a_capsule->size = b_capsule->size = {random(0.1f, 2), random(0.1f, 3)};
+    a_circle->radius = b_circle->radius = random(0.05f, 1.5f);
+    for (Collider2D* a : as)
+      for (Collider2D* b : bs) {
+        // From far away along a random direction towards a, in steps, to the first contact;
+        // then halving the last step down to the float grid, where the shapes just meet.
+        const float heading = random(0, 6.2831853f);
+        auto check_at = [&](float distance) {
+          b_object->SetPosition(a_object->position() +
+                                Vec3{distance * std::cos(heading), distance * std::sin(heading), 0});
+          const bool exact = Overlaps(a->WorldShape(), b->WorldShape());
+          EXPECT_EQ(Physics2D::IsTouching(a, b), exact)
+              << a->TypeName() << " and " << b->TypeName() << " in round " << round << " at " << distance;
+          (exact ? touching : apart) += 1;
+          return exact;
+        };
+        float far = 12;
+        while (far > -1 && !check_at(far - 0.0625f)) far -= 0.0625f;
+        float near = far - 0.0625f;
+        for (int i = 0; i < 40 && near < far; ++i) {
+          const float middle = 0.5f * (near + far);
+          if (middle <= near || middle >= far) break;
+          (check_at(middle) ? near : far) = middle;
+        }
+      }
+  }
+  EXPECT_GT(touching, 2000) << "the slides must reach their contacts";
+  EXPECT_GT(apart, 100000);
+}
+
 TEST_F(Physics, GravityPullsBodiesDownUntilTheirScaleIsZero) {
   GameObject* box = GameObject::Create("Box2");
   box->SetPosition({0, 6, 0});
