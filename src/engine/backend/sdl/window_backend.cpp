@@ -479,14 +479,18 @@ int WindowRun::Run() {
     RefreshArea();
 
     bool running = true;
-    std::vector<double> frame_ms;
+    // The first frames' times, in milliseconds, and the scene each one drew.
+    std::vector<std::pair<double, std::string>> frame_ms;
     bool reported = false;
     auto report_frames = [&] {
       if (options_.report_frame_times <= 0 || frame_ms.empty() || reported) return;
       reported = true;
       std::string line = "frame times (ms):";
       char buffer[32];
-      for (double ms : frame_ms) {
+      const std::string* scene = nullptr;
+      for (const auto& [ms, drawn] : frame_ms) {
+        if (!scene || *scene != drawn) line += " " + (drawn.empty() ? std::string("(no scene)") : drawn) + ":";
+        scene = &drawn;
         std::snprintf(buffer, sizeof buffer, " %.1f", ms);
         line += buffer;
       }
@@ -495,12 +499,18 @@ int WindowRun::Run() {
       frame_ms.clear();
       frame_ms.shrink_to_fit();
     };
+    auto ms_since_start = [&] {
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
+    };
+    const bool measuring_start = !options_.quit_after_first_frame_of.empty();
+    bool first_drawn = false, quit_scene_drawn = false;
     frequency_ = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double since_start = 0;
     frame_seconds_ = 1.0 / std::max(1, runtime_.time().targetFrameRate);
 
     while (running) {
+      const Uint64 turn_start = SDL_GetPerformanceCounter();
       if (!HandleEvents()) break;
 
       Uint64 now = SDL_GetPerformanceCounter();
@@ -521,20 +531,29 @@ int WindowRun::Run() {
           running = false;  // then quit as a player closing the window would
         }
         SDL_RenderPresent(w_.renderer);
+        if (measuring_start && !first_drawn) {
+          // What the player sees first, whichever scene it is.
+          first_drawn = true;
+          std::printf("first frame of the run (%s) drawn %.1f ms after the start\n",
+                      runtime_.scenes().activeSceneName().c_str(), ms_since_start());
+          std::fflush(stdout);
+        }
       }
-      if (!options_.quit_after_first_frame_of.empty() &&
-          runtime_.scenes().activeSceneName() == options_.quit_after_first_frame_of) {
-        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started);
+      if (measuring_start && !quit_scene_drawn && runtime_.scenes().activeSceneName() == options_.quit_after_first_frame_of) {
+        quit_scene_drawn = true;
         std::printf("first frame of %s drawn %.1f ms after the start\n", options_.quit_after_first_frame_of.c_str(),
-                    ms.count());
+                    ms_since_start());
         std::fflush(stdout);
-        running = false;
       }
       if (options_.after_frame && !options_.after_frame(w_.window)) running = false;
       if (!reported && static_cast<int>(frame_ms.size()) < options_.report_frame_times) {
-        frame_ms.push_back(static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / static_cast<double>(frequency_));
+        frame_ms.emplace_back(static_cast<double>(SDL_GetPerformanceCounter() - turn_start) * 1000.0 /
+                                  static_cast<double>(frequency_),
+                              runtime_.scenes().activeSceneName());
         if (static_cast<int>(frame_ms.size()) == options_.report_frame_times) report_frames();
       }
+      // A measured start ends once its game scene is drawn and the frames asked for are timed.
+      if (quit_scene_drawn && (reported || options_.report_frame_times <= 0)) running = false;
       if (options_.unpaced_scene.empty() || runtime_.scenes().activeSceneName() != options_.unpaced_scene) Pace(now);
     }
     report_frames();  // a run shorter than the frames asked for
