@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,8 +125,13 @@ class WindowRun {
  public:
   WindowRun(Runtime& runtime, const WindowOptions& options) : runtime_(runtime), options_(options) {}
 
-  /// Starts SDL and opens the window with a renderer; logs and returns false when it cannot.
+  /// Starts SDL and makes the window, hidden, with a renderer and its icon; logs and returns
+  /// false when it cannot.
   bool Start();
+  /// Shows the window and hands the game the desktop's services (links, clipboard).
+  void Show();
+  /// Closes the window and SDL after a start that goes no further.
+  void Abandon();
   /// Runs frames until the player closes the window or the game quits, then sends the
   /// application's quit and closes everything; returns the process exit status.
   int Run();
@@ -138,7 +144,8 @@ class WindowRun {
   bool OpenWindow(const WindowPlace& place, bool software);
   /// The renderer options_ ask for; may open the window again without GL behind it.
   bool CreateRenderer(const WindowPlace& place);
-  void SetIcon();
+  /// Sets the icon `picture` (rasterised aside, nullptr when there is none) and frees it.
+  void SetIcon(SDL_Surface* picture);
   /// A start-up failure: logged, and said on standard error, which the log does not reach
   /// unless --verbose.
   bool Fail(const std::string& what);
@@ -171,6 +178,7 @@ class WindowRun {
   float points_to_pixels_x_ = 1, points_to_pixels_y_ = 1;
   bool mouse_down_ = false, background_ = false;
   bool app_in_background_ = false;  // the system sent the app to the background (a phone's SDL_APP_ events)
+  WindowPlace place_;     // where the window opened
   WindowPlace windowed_;  // the last place outside full screen
   Uint64 frequency_ = 1;
   double frame_seconds_ = 1.0 / 60;
@@ -245,40 +253,65 @@ bool WindowRun::CreateRenderer(const WindowPlace& place) {
   return true;
 }
 
-void WindowRun::SetIcon() {
-  const std::filesystem::path icon = runtime_.device().assets_dir / "sprites" / "Icons" / "trundlewick.svg";
+namespace {
+/// The game's icon rasterised (on any thread), or nullptr with the reason in `error`.
+SDL_Surface* RasteriseIcon(const std::filesystem::path& icon, std::string& error) {
   SDL_RWops* file = SDL_RWFromFile(icon.string().c_str(), "rb");
   SDL_Surface* picture = file ? IMG_LoadSizedSVG_RW(file, 128, 128) : nullptr;
   if (file) SDL_RWclose(file);
-  if (!picture) {
-    Log("window: no icon (" + icon.string() + ": " + SDL_GetError() + ")");
-    return;
-  }
+  if (!picture) error = icon.string() + ": " + SDL_GetError();
+  return picture;
+}
+}  // namespace
+
+void WindowRun::SetIcon(SDL_Surface* picture) {
+  if (!picture) return;
   SDL_SetWindowIcon(w_.window, picture);
   SDL_FreeSurface(picture);
 }
 
 bool WindowRun::Start() {
+  // The icon is rasterised while SDL starts and makes the window.
+  std::string icon_error;
+  std::future<SDL_Surface*> icon =
+      std::async(std::launch::async, RasteriseIcon,
+                 runtime_.device().assets_dir / "sprites" / "Icons" / "trundlewick.svg", std::ref(icon_error));
+  auto abandon_icon = [&] {
+    if (SDL_Surface* picture = icon.get()) SDL_FreeSurface(picture);
+  };
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
   // An idle game beside other windows: the desktop may blank its screen as it would for any of them.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (options_.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    abandon_icon();
     return Fail(std::string("SDL failed to start: ") + SDL_GetError());
-  const WindowPlace place = OpeningPlace();
-  if (!CreateRenderer(place)) {
-    w_.Close();
-    SettleSdlMixer();
-    SDL_Quit();
+  }
+  place_ = OpeningPlace();
+  if (!CreateRenderer(place_)) {
+    abandon_icon();
+    Abandon();
     return false;
   }
   SDL_SetWindowMinimumSize(w_.window, kMinimumWindowWidth, kMinimumWindowHeight);
-  SetIcon();
+  SDL_Surface* picture = icon.get();
+  if (!picture) Log("window: no icon (" + icon_error + ")");
+  SetIcon(picture);
+  return true;
+}
+
+void WindowRun::Abandon() {
+  w_.Close();
+  SettleSdlMixer();
+  SDL_Quit();
+}
+
+void WindowRun::Show() {
   SDL_ShowWindow(w_.window);
   windowed_ = PlaceOf(w_.window);
-  if (place.fullscreen) ToggleFullscreen();
+  if (place_.fullscreen) ToggleFullscreen();
 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w_.renderer, &info);
@@ -300,7 +333,6 @@ bool WindowRun::Start() {
     SDL_free(text);
     return copy;
   };
-  return true;
 }
 
 // ---- events -------------------------------------------------------------------------------------
@@ -576,6 +608,13 @@ int WindowRun::Run() {
 int RunWindow(Runtime& runtime, const WindowOptions& options) {
   WindowRun run(runtime, options);
   if (!run.Start()) return 1;
+  if (options.before_first_frame) {
+    if (const int status = options.before_first_frame(); status != 0) {
+      run.Abandon();
+      return status;
+    }
+  }
+  run.Show();
   return run.Run();
 }
 

@@ -59,6 +59,10 @@ struct WindowOptions {
   /// are printed on the standard output once they have run, each scene's first one after its name.
   int report_frame_times = 0;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  /// When set: called once SDL, the window and its renderer are up, before the window shows and
+  /// the first frame runs (the game starts there while the desktop makes the window); an
+  /// answer other than 0 closes everything and is RunWindow's exit status.
+  std::function<int()> before_first_frame;
   /// For tests: called after every turn of the loop with the game's window; returning false
   /// closes it as the player would.
   std::function<bool(SDL_Window*)> after_frame;
