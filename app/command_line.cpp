@@ -71,9 +71,12 @@ Usage: trundlewick [options]
   --verbose              also print the game's log lines on standard error (they always go to
                          game.log in the data folder)
   --first-frame          window run: quit right after the first drawn frame of the game scene
-                         and print how long that took from the start (offscreen without a display)
-  --frame-times N        window run: print how long each of the first N frames took (the game's
-                         step, painting and presenting, in milliseconds)
+                         and print how long the start took to draw its very first frame (the
+                         loading screen) and that one (offscreen without a display); with
+                         --frame-times N it quits once those N frames are timed too
+  --frame-times N        window run: print how long each of the first N frames took (the
+                         player's input, the game's step, painting and presenting, in
+                         milliseconds), each scene's first frame after the scene's name
   --export-save FILE     write a copy of the saved game (the player's, or --data-dir's) to FILE as
                          one sealed line of text, then exit: 0 when written, 1 when there is no
                          saved game to copy or FILE cannot be written

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "scenario/scenario_runner.h"
 
 #ifdef TW_HAVE_GAME
+#include "core/management_app.h"
 #include "game_host.h"
 #include "progress_copy_command.h"
 #include "scenes/scenes.h"
@@ -211,19 +213,22 @@ int main(int argc, char** argv) {
 
 #ifdef TW_HAVE_SDL
 #ifdef TW_HAVE_GAME
-  // The device opens while the game starts, at the music's own rate.
+  // The secure store's key is derived while the sound device and the window open.
+  std::future<void> store_key = game::ManagementApp::DeriveStoreKeyAhead(runtime.device().assets_dir);
+  // The sound device opens at the music's own rate, on a thread of its own.
   engine::sdl::BeginSdlMixer(game::kMusicSampleRate);
 #else
   engine::sdl::BeginSdlMixer();
 #endif
   engine::sdl::WindowOptions window = WindowOptionsOf(*options, offscreen);
   window.started = started;
-  engine::sdl::InstallTextMeasurer(runtime);
-  if (!app::StartTheGame(runtime, true, !offscreen)) {
-    engine::sdl::CloseSdlMixer();
-    return app::kExitCannotStart;
-  }
+  // SDL starts its parts one at a time: the window's after the sound device's.
   engine::sdl::InstallSdlMixer();
+  // The game starts once the window is made, before it shows.
+  window.before_first_frame = [&runtime, offscreen] {
+    engine::sdl::InstallTextMeasurer(runtime);
+    return app::StartTheGame(runtime, true, !offscreen) ? 0 : app::kExitCannotStart;
+  };
   int status = engine::sdl::RunWindow(runtime, window);
   engine::sdl::CloseSdlMixer();
   return app::WithSaveStatus(status);

@@ -1,16 +1,21 @@
 // The game as a window shows it: frames of a trained player's full board drawn by the software
 // renderer (15 slots full, ten motos running), the time from process start to the first drawn
-// frame of the game scene, and the peak memory of window runs.
-//  - StartToFirstGameFrame, WindowRunPeakMemory: spawned game runs. Argument `display`: 0 draws
-//    offscreen (SDL's offscreen driver), 1 opens a real window on the display the benchmark runs
-//    under (run it under `xvfb-run -a` for a virtual one; skipped without a display).
+// frame (the loading screen) and to the first drawn frame of the game scene, the slowest of a
+// start's first frames, and the peak memory of window runs.
+//  - StartToFirstFrame, StartToFirstGameFrame, StartSlowestFrame, WindowRunPeakMemory: spawned
+//    game runs. Argument `display`: 0 draws offscreen (SDL's offscreen driver), 1 opens a real
+//    window on the display the benchmark runs under (run it under `xvfb-run -a` for a virtual
+//    one; skipped without a display). Argument `signin`: 1 signs in to the games service as a
+//    window run does (the loading screen then waits for the cloud copy at its once-a-second
+//    check), 0 has the sign-in fail.
 //  - FullBoardFrame: a whole frame (the game's step, then drawing and presenting) of a board
 //    whose running motos move; FullBoardDrawChanged: the drawing and presenting alone of such a
 //    frame (the step outside the timing); FullBoardRedrawUnchanged: the same frame drawn again.
 //
 // Targets: a full-board frame whose content changed under 3 ms at 540 × 960 and under 8 ms at
-// 1080 × 1920 in software, the first game frame under 200 ms at 540 × 960, a 1080 × 1920 run
-// under 100 MB of resident memory.
+// 1080 × 1920 in software, the first frame and the first game frame without sign-in under 200 ms
+// at 540 × 960, none of a start's first 30 frames over 20 ms, a 1080 × 1920 run under 100 MB of
+// resident memory.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -20,8 +25,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,9 +95,24 @@ void WriteFullBoard(const fs::path& data_dir) {
 struct RunResult {
   bool ok = false;
   double seconds = 0;       // from the spawn to the exit
+  double first_drawn = 0;   // from the spawn to the game's word that its very first frame is drawn
   double first_frame = 0;   // from the spawn to the game's word that its first game frame is drawn
   double max_rss_mb = 0;
+  std::vector<double> frame_ms;  // the first frames' times the game printed (--frame-times)
 };
+
+/// The numbers of the game's "frame times (ms):" line in `text` (the scene names left out).
+std::vector<double> FrameTimesIn(const std::string& text) {
+  std::vector<double> ms;
+  const std::string head = "frame times (ms):";
+  const std::size_t at = text.find(head);
+  if (at == std::string::npos) return ms;
+  const std::size_t end = text.find('\n', at);
+  std::istringstream words(text.substr(at + head.size(), end == std::string::npos ? std::string::npos : end - at - head.size()));
+  for (std::string word; words >> word;)
+    if (word.back() != ':') ms.push_back(std::stod(word));
+  return ms;
+}
 
 /// Runs the game with `args`, without a display (it draws offscreen) and without sound. The
 /// peak memory the kernel reports for the child is at least the bench's own at the spawn, so the
@@ -139,8 +161,12 @@ RunResult RunGame(const std::vector<std::string>& args, bool on_display = false)
     char buffer[512];
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
       text.append(buffer, static_cast<std::size_t>(n));
-      if (result.first_frame == 0 && text.find("first frame of") != std::string::npos) result.first_frame = since_start();
+      if (result.first_drawn == 0 && text.find("first frame of the run") != std::string::npos)
+        result.first_drawn = since_start();
+      if (result.first_frame == 0 && text.find("first frame of GameScene") != std::string::npos)
+        result.first_frame = since_start();
     }
+    result.frame_ms = FrameTimesIn(text);
     int status = 0;
     struct rusage usage {};
     if (wait4(pid, &status, 0, &usage) == pid) {
@@ -153,38 +179,90 @@ RunResult RunGame(const std::vector<std::string>& args, bool on_display = false)
   return result;
 }
 
+/// A measured start (--first-frame) of a fresh data folder (a first run) or a full board, on the
+/// display or offscreen, signed in or not, timing `frames` first frames; false (the benchmark
+/// skipped) when the game did not reach its game scene.
+bool RunMeasuredStart(benchmark::State& state, bool full, bool on_display, bool signin, int frames, RunResult& run) {
+  const fs::path data = fs::temp_directory_path() / (full ? "tw_bench_first_full" : "tw_bench_first_new");
+  state.PauseTiming();
+  if (full)
+    WriteFullBoard(data);
+  else
+    fs::remove_all(data);
+  state.ResumeTiming();
+  std::vector<std::string> args{"--first-frame", "--data-dir", data.string()};
+  if (frames > 0) {
+    args.push_back("--frame-times");
+    args.push_back(std::to_string(frames));
+  }
+  if (!signin) {
+    args.push_back("--services-signin");
+    args.push_back("fail");
+  }
+  if (on_display) args.push_back("--software");
+  run = RunGame(args, on_display);
+  if (!run.ok || run.first_frame == 0 || run.first_drawn == 0) {
+    state.SkipWithError("the game did not reach its first frame");
+    return false;
+  }
+  return true;
+}
+
+std::string StartLabel(bool full, bool on_display, bool signin) {
+  return std::string(full ? "full board" : "first run") + (on_display ? ", software window" : ", offscreen") +
+         (signin ? ", signed in" : ", no sign-in");
+}
+
+bool NeedsDisplay(benchmark::State& state, bool on_display) {
+  if (on_display && !HaveDisplay()) {
+    state.SkipWithError("no display: run under xvfb-run -a");
+    return true;
+  }
+  return false;
+}
+
 /// From spawning the game to its first drawn frame of the game scene (it quits right after), on
 /// a fresh data folder (a first run) and on a full board.
 void BM_StartToFirstGameFrame(benchmark::State& state) {
-  const bool full = state.range(0) != 0;
-  const bool on_display = state.range(1) != 0;
-  if (on_display && !HaveDisplay()) {
-    state.SkipWithError("no display: run under xvfb-run -a");
-    return;
-  }
-  const fs::path data = fs::temp_directory_path() / (full ? "tw_bench_first_full" : "tw_bench_first_new");
+  const bool full = state.range(0) != 0, on_display = state.range(1) != 0, signin = state.range(2) != 0;
+  if (NeedsDisplay(state, on_display)) return;
   double rss = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    if (full)
-      WriteFullBoard(data);
-    else
-      fs::remove_all(data);
-    state.ResumeTiming();
-    std::vector<std::string> args{"--first-frame", "--data-dir", data.string()};
-    if (on_display) args.push_back("--software");
-    RunResult run = RunGame(args, on_display);
-    if (!run.ok || run.first_frame == 0) {
-      state.SkipWithError("the game did not reach its first frame");
-      return;
-    }
+    RunResult run;
+    if (!RunMeasuredStart(state, full, on_display, signin, 0, run)) return;
     state.SetIterationTime(run.first_frame);
     rss = std::max(rss, run.max_rss_mb);
   }
   state.counters["max_rss_MB"] = rss;
-  state.SetLabel(std::string(full ? "full board" : "first run") + (on_display ? ", software window" : ", offscreen"));
+  state.SetLabel(StartLabel(full, on_display, signin));
 }
 BENCHMARK(BM_StartToFirstGameFrame)
+    ->ArgNames({"full", "display", "signin"})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+/// From spawning the game to its very first drawn frame, the loading screen: what the player
+/// sees first.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  const bool full = state.range(0) != 0, on_display = state.range(1) != 0;
+  if (NeedsDisplay(state, on_display)) return;
+  for (auto _ : state) {
+    RunResult run;
+    if (!RunMeasuredStart(state, full, on_display, false, 0, run)) return;
+    state.SetIterationTime(run.first_drawn);
+  }
+  state.SetLabel(StartLabel(full, on_display, false));
+}
+BENCHMARK(BM_StartToFirstFrame)
     ->ArgNames({"full", "display"})
     ->Args({0, 0})
     ->Args({1, 0})
@@ -193,6 +271,39 @@ BENCHMARK(BM_StartToFirstGameFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+/// The slowest of a start's first 30 frames (a whole turn of the window's loop but its wait, as
+/// the game times it), the loading screen's and the game scene's; counters: the very first
+/// frame's time and the slowest of the others.
+void BM_StartSlowestFrame(benchmark::State& state) {
+  const bool full = state.range(0) != 0, on_display = state.range(1) != 0;
+  if (NeedsDisplay(state, on_display)) return;
+  constexpr int kFrames = 30;
+  double first = 0, slowest_later = 0;
+  for (auto _ : state) {
+    RunResult run;
+    if (!RunMeasuredStart(state, full, on_display, false, kFrames, run)) return;
+    if (run.frame_ms.size() != kFrames) {
+      state.SkipWithError("the game did not print its frame times");
+      return;
+    }
+    state.SetIterationTime(*std::max_element(run.frame_ms.begin(), run.frame_ms.end()) / 1000.0);
+    first = std::max(first, run.frame_ms.front());
+    slowest_later = std::max(slowest_later, *std::max_element(run.frame_ms.begin() + 1, run.frame_ms.end()));
+  }
+  state.counters["first_frame_ms"] = first;
+  state.counters["slowest_later_ms"] = slowest_later;
+  state.SetLabel(StartLabel(full, on_display, false));
+}
+BENCHMARK(BM_StartSlowestFrame)
+    ->ArgNames({"full", "display"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 /// Peak resident memory of a five-second window run on the full board and on a first run (the
 /// introduction plays), ending with a screenshot; arguments: full board, window height (960:

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <future>
 #include <string>
 
 #include "core/state/game_state.h"
@@ -33,6 +35,12 @@ class ManagementApp final : public engine::Component {
   /// store, the secure store opened with the build's password and salt, the "services" record.
   /// Throws engine::BuildConfigError when the build configuration is missing or incomplete.
   static void BeforeFirstSceneLoad(engine::Runtime& runtime);
+  /// Starts deriving the secure store's key from the password and salt of the build
+  /// configuration in `assets_dir` on a thread of its own, so that BeforeFirstSceneLoad finds it
+  /// made while the window and the sound device open. A configuration that cannot be read
+  /// starts nothing (BeforeFirstSceneLoad then says why the game cannot start); the future is
+  /// ready once the derivation has ended.
+  static std::future<void> DeriveStoreKeyAhead(const std::filesystem::path& assets_dir);
 
   void Awake() override;
   void Start() override;

@@ -114,6 +114,19 @@ void ManagementApp::BeforeFirstSceneLoad(engine::Runtime& runtime) {
   });
 }
 
+std::future<void> ManagementApp::DeriveStoreKeyAhead(const std::filesystem::path& assets_dir) {
+  try {
+    const engine::BuildConfig config = engine::BuildConfig::Load(assets_dir);
+    return engine::SecurePrefs::DeriveKeyAhead(config.GetString("secure_store.password"),
+                                               config.GetString("secure_store.salt"),
+                                               engine::KeyDerivationLimits::Phone());
+  } catch (const std::exception&) {
+    std::promise<void> nothing;
+    nothing.set_value();
+    return nothing.get_future();
+  }
+}
+
 // ---- creation -----------------------------------------------------------------------------------
 
 void ManagementApp::Awake() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -355,6 +356,90 @@ TEST(Screenshots, TheBarsAroundTheGameViewKeepTheOutsideColour) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+/// The text of the picture at resource path `path`.
+std::string SvgText(const std::string& path) {
+  std::ifstream svg(kSprites / (path + ".svg"), std::ios::binary);
+  std::ostringstream text;
+  text << svg.rdbuf();
+  return text.str();
+}
+
+/// Channel `channel` (RGBA) of the pixel at `p`, weighed by its coverage as it is blended.
+int Blended(const unsigned char* p, int channel) { return channel == 3 ? p[3] : p[channel] * p[3] / 255; }
+
+// A picture rasterised in bands has the size and the look of the same picture rasterised in one
+// piece: the game's large pictures at the sizes a window draws them, and pictures whose root
+// element is laid out otherwise (a view box away from the origin, with commas, in single quotes,
+// no view box; sizes in millimetres, a view box of another shape, a stated aspect ratio, which
+// are rasterised in one piece). The rasteriser steps along a long straight edge in fixed point
+// from where the edge starts, which a band moves to its first row: the whole picture's long
+// edges drift by up to about a pixel over some hundred rows, a band's start again where they
+// truly are. So nearly every pixel of the bands, as blended, lies between its neighbours up to
+// two pixels along the row in the whole picture (a few on the rows where bands meet do not),
+// and nearly all are the same.
+TEST(Sprites, APictureRasterisedInBandsIsThePictureRasterisedWhole) {
+  const std::string shapes =
+      "<defs><linearGradient id='g' gradientUnits='userSpaceOnUse' x1='0' y1='0' x2='0' y2='400'>"
+      "<stop offset='0' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/></linearGradient></defs>"
+      "<rect x='-40' y='30' width='170' height='370' fill='url(#g)'/>"
+      "<circle cx='50' cy='210' r='97.3' fill='none' stroke='#113355' stroke-width='13'/>"
+      "<path d='M-50 20L150 420' stroke='#ffee00' stroke-width='7'/></svg>";
+  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' ";
+  struct Case {
+    const char* name;
+    std::string svg;
+    int w, h;
+  } cases[] = {
+      {"the road", SvgText("Track/road"), 559, 994},
+      {"the backdrop", SvgText("Track/background"), 559, 994},
+      {"the backdrop, large", SvgText("Track/background"), 1080, 1920},
+      {"a moto", SvgText("Motos/variants/Moto42"), 320, 640},
+      {"the rays", SvgText("UI/rays"), 470, 470},
+      {"a view box away from the origin", svg + "width=\"400\" height=\"800px\" viewBox=\"-50 20 200 400\">" + shapes, 333, 700},
+      {"commas in the view box", svg + "viewBox='-50,20,200,400'>" + shapes, 300, 600},
+      {"no view box", svg + "width='200' height='400'>" + shapes, 257, 514},
+      {"millimetres", svg + "width='50mm' height='100mm' viewBox='-50 20 200 400'>" + shapes, 300, 600},
+      {"a view box of another shape", svg + "width='300' height='300' viewBox='-50 20 200 400'>" + shapes, 300, 600},
+      {"a stated aspect ratio",
+       svg + "preserveAspectRatio='xMinYMin slice' width='200' height='400' viewBox='-50 20 200 400'>" + shapes, 300, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.svg.empty());
+    SDL_Surface* whole = IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(c.svg.data(), static_cast<int>(c.svg.size())), c.w, c.h);
+    ASSERT_NE(whole, nullptr) << IMG_GetError();
+    SDL_Surface* banded = RasteriseSvgInBands(c.svg, c.w, c.h, 4);
+    ASSERT_NE(banded, nullptr);
+    ASSERT_EQ(banded->format->format, whole->format->format);
+    ASSERT_EQ(banded->w, whole->w);
+    ASSERT_EQ(banded->h, whole->h);
+    long differing = 0, displaced = 0;
+    for (int y = 0; y < whole->h; ++y) {
+      const auto* a = static_cast<const unsigned char*>(whole->pixels) + static_cast<std::ptrdiff_t>(y) * whole->pitch;
+      const auto* b = static_cast<const unsigned char*>(banded->pixels) + static_cast<std::ptrdiff_t>(y) * banded->pitch;
+      for (int x = 0; x < whole->w; ++x) {
+        bool same = true, between = true;
+        for (int channel = 0; channel < 4; ++channel) {
+          const int v = Blended(b + x * 4, channel);
+          int low = 255, high = 0;
+          for (int n = std::max(0, x - 2); n <= std::min(whole->w - 1, x + 2); ++n) {
+            low = std::min(low, Blended(a + n * 4, channel));
+            high = std::max(high, Blended(a + n * 4, channel));
+          }
+          same = same && std::abs(v - Blended(a + x * 4, channel)) <= 2;
+          between = between && v >= low - 2 && v <= high + 2;
+        }
+        differing += !same;
+        displaced += !between;
+      }
+    }
+    EXPECT_LE(displaced, static_cast<long>(whole->w) * whole->h / 1000) << "pixels unlike their neighbours in the whole picture";
+    EXPECT_LE(differing, static_cast<long>(whole->w) * whole->h / 50) << "pixels that differ at all";
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(banded);
+  }
 }
 
 TEST(Sprites, EveryPictureOfTheManifestExistsAndRasterises) {

@@ -478,5 +478,61 @@ TEST_F(GameWindow, TheGameOpensAtTheSizeItHadWhenItLastClosedAndKeepsItsDebugLin
   EXPECT_NE(Slurp(err).find("window: renderer"), std::string::npos) << "--verbose prints the log's lines";
 }
 
+/// The numbers of a "frame times (ms):" line, and the scene names that stand before them.
+struct FrameTimes {
+  std::vector<double> ms;
+  std::vector<std::string> scenes;  // in the order they came, each with its first frame's index
+  std::vector<std::size_t> first_of;
+};
+FrameTimes ParseFrameTimes(const std::string& out) {
+  FrameTimes times;
+  const std::string head = "frame times (ms):";
+  const std::size_t at = out.find(head);
+  if (at == std::string::npos) return times;
+  std::istringstream words(out.substr(at + head.size(), out.find('\n', at) - at - head.size()));
+  for (std::string word; words >> word;) {
+    if (!word.empty() && word.back() == ':') {
+      times.scenes.push_back(word.substr(0, word.size() - 1));
+      times.first_of.push_back(times.ms.size());
+    } else {
+      times.ms.push_back(std::stod(word));
+    }
+  }
+  return times;
+}
+
+TEST_F(GameWindow, AMeasuredStartTellsItsFirstFramesAndQuitsOnceTheFramesAskedForAreTimed) {
+  StartGame();
+  WindowOptions options;
+  options.quit_after_first_frame_of = "GameScene";
+  options.report_frame_times = 40;  // well past the game scene's first frame
+  ::testing::internal::CaptureStdout();
+  const int status = sdl::RunWindow(*runtime, options);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  const std::size_t first = out.find("first frame of the run (Loading) drawn ");
+  const std::size_t game = out.find("first frame of GameScene drawn ");
+  ASSERT_NE(first, std::string::npos) << out;
+  ASSERT_NE(game, std::string::npos) << out;
+  EXPECT_LT(first, game) << "the loading screen is drawn before the game scene";
+  const FrameTimes times = ParseFrameTimes(out);
+  ASSERT_EQ(times.ms.size(), 40u) << out;
+  EXPECT_EQ(runtime->time().frameCount, 40u) << "the run ends with the last frame it was asked to time";
+  ASSERT_EQ(times.scenes, (std::vector<std::string>{"Loading", "GameScene"})) << out;
+  EXPECT_EQ(times.first_of[0], 0u);
+  EXPECT_GT(times.first_of[1], 0u) << out;
+  for (double ms : times.ms) EXPECT_GE(ms, 0.0) << out;
+
+  // Without frames to time, the run ends at the game scene's first frame.
+  StartGame();
+  options.report_frame_times = 0;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(sdl::RunWindow(*runtime, options), 0);
+  const std::string short_out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(short_out.find("first frame of GameScene drawn "), std::string::npos) << short_out;
+  EXPECT_EQ(short_out.find("frame times"), std::string::npos) << short_out;
+  EXPECT_LT(runtime->time().frameCount, 40u) << "the run ends at the game scene's first frame";
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -694,5 +695,15 @@ std::optional<std::string> SecurePrefs::Unseal(std::string_view purpose, std::st
 }
 
 std::uint64_t SecurePrefs::KeyDerivationCount() { return g_derivations.load(); }
+
+std::future<void> SecurePrefs::DeriveKeyAhead(std::string password, std::string salt, KeyDerivationLimits limits) {
+  if (!ValidLimits(limits)) throw std::invalid_argument("SecurePrefs: key-derivation limits out of range");
+  return std::async(std::launch::async, [password = std::move(password), salt = std::move(salt), limits]() mutable {
+    // Nothing is said here: a store opened with these finds the key made, or says itself why not.
+    if (sodium_init() >= 0) DeriveKey(password, salt, limits);
+    sodium_memzero(password.data(), password.size());
+    sodium_memzero(salt.data(), salt.size());
+  });
+}
 
 }  // namespace engine

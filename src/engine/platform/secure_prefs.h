@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,6 +125,13 @@ class SecurePrefs {
 
   /// Key derivations this process has run so far (each one costs tens of milliseconds).
   static std::uint64_t KeyDerivationCount();
+  /// Derives the key of (`password`, `salt`, `limits`) on a thread of its own, so that a store
+  /// opened with them later in this process finds it made, or waits only for the rest of that
+  /// derivation (the start's other work runs meanwhile); the copies of both strings are wiped
+  /// once it is done. The future is ready when the derivation has ended. Throws
+  /// std::invalid_argument for limits outside what a settings file may record.
+  static std::future<void> DeriveKeyAhead(std::string password, std::string salt,
+                                          KeyDerivationLimits limits = KeyDerivationLimits::Phone());
 
   struct Key;  // a derived key, kept in locked memory by the process-wide cache
 

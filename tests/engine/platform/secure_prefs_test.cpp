@@ -746,6 +746,34 @@ TEST_F(SecurePrefsTest, ConcurrentOpensDeriveTheKeyOnce) {
   EXPECT_EQ(SecurePrefs::KeyDerivationCount() - before, 1u);
 }
 
+// A key derived ahead (while the start does other work) is the one a store opened afterwards
+// uses: that store derives nothing, and what it saves opens again; a store opened while the
+// derivation runs waits for it instead of deriving the key a second time.
+TEST_F(SecurePrefsTest, AKeyDerivedAheadIsTheOneTheStoreOpensWith) {
+  struct Case {
+    const char* salt;  // a pair no other test uses
+    bool wait_first;   // the derivation has ended before the store opens
+  } cases[] = {{"fresh salt ahead, ended", true}, {"fresh salt ahead, running", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.salt);
+    const std::uint64_t before = SecurePrefs::KeyDerivationCount();
+    std::future<void> ahead = SecurePrefs::DeriveKeyAhead(kPassword, c.salt);
+    if (c.wait_first) {
+      ahead.get();
+      EXPECT_EQ(SecurePrefs::KeyDerivationCount() - before, 1u);
+    }
+    const fs::path folder = dir_ / c.salt;
+    {
+      SecurePrefs prefs(folder, kFile, kPassword, c.salt);
+      SaveValues(prefs, GameRecords(3));
+    }
+    if (ahead.valid()) ahead.get();
+    EXPECT_EQ(SecurePrefs::KeyDerivationCount() - before, 1u) << "the key was derived twice";
+    ExpectValues(SecurePrefs(folder, kFile, kPassword, c.salt), GameRecords(3));
+  }
+  EXPECT_THROW(SecurePrefs::DeriveKeyAhead(kPassword, kSalt, {0, 19456}), std::invalid_argument);
+}
+
 // The value a child process writes under `key` in its save number `save`: it names both, and its
 // size changes from save to save so that a mix of two saves could not pass for one.
 std::string KillTestValue(int child, int save, std::string_view key) {

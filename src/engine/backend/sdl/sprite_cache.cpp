@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -119,7 +124,144 @@ SDL_Surface* Rasterise(const std::string& svg, int w, int h) {
   SDL_RWclose(rw_ops);
   return surface;
 }
+
+// Pictures of at least this many pixels are rasterised in bands, of at least kBandRows rows.
+constexpr long kBandPixels = 128 * 1024;
+constexpr int kBandRows = 96;
+constexpr int kMaxBands = 4;
+
+/// A picture cut into bands of rows: the text of each band (the picture with its root element's
+/// size and view box narrowed to the band's rows) and where it goes in the whole.
+struct BandPlan {
+  int width = 0, height = 0;  // of the whole picture as SDL_image rasterises it
+  std::vector<std::string> svgs;
+  std::vector<int> tops, rows;
+};
+
+/// A length of the root element in pixels ("1080", "1080px"), or nullopt.
+std::optional<float> PixelLength(const std::string& text) {
+  char* end = nullptr;
+  const float v = std::strtof(text.c_str(), &end);
+  if (end == text.c_str() || !(v > 0)) return std::nullopt;
+  const std::string unit(end);
+  if (!unit.empty() && unit != "px") return std::nullopt;
+  return v;
+}
+
+/// The plan of `svg` rasterised to cover `w` × `h` in `bands` bands; nullopt when it cannot be
+/// cut (its root element is not plain: see RasteriseSvgInBands).
+std::optional<BandPlan> PlanBands(const std::string& svg, int w, int h, int bands) {
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string::npos || bands < 2) return std::nullopt;
+  const std::size_t close = svg.find('>', open);
+  if (close == std::string::npos || svg[close - 1] == '/') return std::nullopt;
+  // The root element's attributes, in order.
+  std::vector<std::pair<std::string, std::string>> attributes;
+  for (std::size_t at = open + 4; at < close;) {
+    while (at < close && std::isspace(static_cast<unsigned char>(svg[at]))) ++at;
+    if (at >= close) break;
+    const std::size_t eq = svg.find('=', at);
+    if (eq == std::string::npos || eq >= close) return std::nullopt;
+    std::string name = svg.substr(at, eq - at);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    std::size_t quote = eq + 1;
+    while (quote < close && std::isspace(static_cast<unsigned char>(svg[quote]))) ++quote;
+    if (quote >= close || (svg[quote] != '"' && svg[quote] != '\'')) return std::nullopt;
+    const std::size_t end = svg.find(svg[quote], quote + 1);
+    if (end == std::string::npos || end >= close) return std::nullopt;
+    attributes.emplace_back(std::move(name), svg.substr(quote + 1, end - quote - 1));
+    at = end + 1;
+  }
+  std::optional<float> width, height;
+  float box[4] = {0, 0, 0, 0};
+  bool has_box = false;
+  std::string kept;
+  for (const auto& [name, value] : attributes) {
+    if (name == "width") {
+      width = PixelLength(value);
+      if (!width) return std::nullopt;
+    } else if (name == "height") {
+      height = PixelLength(value);
+      if (!height) return std::nullopt;
+    } else if (name == "viewBox") {
+      std::string numbers = value;
+      std::replace(numbers.begin(), numbers.end(), ',', ' ');
+      std::istringstream in(numbers);
+      has_box = static_cast<bool>(in >> box[0] >> box[1] >> box[2] >> box[3]) && box[2] > 0 && box[3] > 0;
+      if (!has_box) return std::nullopt;
+    } else if (name == "preserveAspectRatio" || value.find('"') != std::string::npos) {
+      return std::nullopt;
+    } else {
+      kept += " " + name + "=\"" + value + "\"";
+    }
+  }
+  if (!has_box) {
+    if (!width || !height) return std::nullopt;
+    box[2] = *width;
+    box[3] = *height;
+  }
+  if (!width) width = box[2];
+  if (!height) height = box[3];
+  const float units = *width / box[2];  // pixels of the picture's own size per unit of its view box
+  if (std::fabs(*height / box[3] - units) > 1e-4f * units) return std::nullopt;
+  // The scale and size SDL_image gives the whole picture.
+  const float scale = std::min(static_cast<float>(w) / *width, static_cast<float>(h) / *height);
+  BandPlan plan;
+  plan.width = static_cast<int>(std::ceil(*width * scale));
+  plan.height = static_cast<int>(std::ceil(*height * scale));
+  if (plan.width <= 0 || plan.height < 2 * kBandRows) return std::nullopt;
+  bands = std::min(bands, plan.height / kBandRows);
+  char text[256];
+  for (int k = 0; k < bands; ++k) {
+    const int top = plan.height * k / bands, rows = plan.height * (k + 1) / bands - top;
+    const double per_unit = static_cast<double>(units) * scale;  // rows per unit of the view box
+    std::snprintf(text, sizeof text, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\"",
+                  static_cast<double>(*width), rows / static_cast<double>(scale), static_cast<double>(box[0]),
+                  box[1] + top / per_unit, static_cast<double>(box[2]), rows / per_unit);
+    plan.svgs.push_back(svg.substr(0, open) + "<svg" + kept + text + svg.substr(close));
+    plan.tops.push_back(top);
+    plan.rows.push_back(rows);
+  }
+  return plan;
+}
+
+/// Band `k` of `plan` rasterised at the width of the whole.
+SDL_Surface* RasteriseBand(const BandPlan& plan, std::size_t k) {
+  return Rasterise(plan.svgs[k], plan.width, plan.rows[k]);
+}
+
+/// The whole picture from its bands (each freed); nullptr when one is missing or not as wide as
+/// the whole (the caller rasterises it in one piece).
+SDL_Surface* Assemble(const BandPlan& plan, std::vector<SDL_Surface*>& bands) {
+  bool fit = bands.size() == plan.svgs.size();
+  for (std::size_t k = 0; fit && k < bands.size(); ++k)
+    fit = bands[k] && bands[k]->w == plan.width && bands[k]->h >= plan.rows[k] &&
+          bands[k]->format->format == SDL_PIXELFORMAT_RGBA32;
+  SDL_Surface* whole = fit ? SDL_CreateRGBSurfaceWithFormat(0, plan.width, plan.height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  for (std::size_t k = 0; k < bands.size(); ++k) {
+    if (whole)
+      for (int y = 0; y < plan.rows[k]; ++y)
+        std::memcpy(static_cast<char*>(whole->pixels) + static_cast<std::ptrdiff_t>(plan.tops[k] + y) * whole->pitch,
+                    static_cast<const char*>(bands[k]->pixels) + static_cast<std::ptrdiff_t>(y) * bands[k]->pitch,
+                    static_cast<std::size_t>(plan.width) * 4);
+    if (bands[k]) SDL_FreeSurface(bands[k]);
+    bands[k] = nullptr;
+  }
+  return whole;
+}
 }  // namespace
+
+SDL_Surface* RasteriseSvgInBands(const std::string& svg, int w, int h, int bands) {
+  const std::optional<BandPlan> plan = PlanBands(svg, w, h, bands);
+  if (!plan) return Rasterise(svg, w, h);
+  std::vector<SDL_Surface*> pieces(plan->svgs.size(), nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t k = 1; k < pieces.size(); ++k) threads.emplace_back([&, k] { pieces[k] = RasteriseBand(*plan, k); });
+  pieces[0] = RasteriseBand(*plan, 0);
+  for (std::thread& t : threads) t.join();
+  SDL_Surface* whole = Assemble(*plan, pieces);
+  return whole ? whole : Rasterise(svg, w, h);
+}
 
 SpriteCache::Entry SpriteCache::MakeEntry(const std::string& path, SDL_Surface* surface) {
   Entry e;
@@ -141,6 +283,8 @@ void SpriteCache::Prepare(const std::vector<Request>& requests) {
     const std::string* svg;
     int w, h;
     SDL_Surface* surface = nullptr;
+    std::optional<BandPlan> bands;     // a large picture's bands
+    std::vector<SDL_Surface*> pieces;  // and each band rasterised
   };
   std::vector<Job> jobs;
   for (const Request& r : requests) {
@@ -151,20 +295,49 @@ void SpriteCache::Prepare(const std::vector<Request>& requests) {
     if (textures_.count(key)) continue;
     bool queued = false;
     for (const Job& j : jobs) queued = queued || j.key == key;
-    if (!queued) jobs.push_back({std::move(key), svg, rw, rh});
+    if (!queued) jobs.push_back({std::move(key), svg, rw, rh, nullptr, std::nullopt, {}});
   }
-  if (jobs.size() < 2) return;  // one picture: Get rasterises it as well as a thread would
+  // The pieces of work: a whole small picture, or one band of a large one; bands first.
+  struct Piece {
+    std::size_t job;
+    int band;  // -1: the whole picture
+  };
+  std::vector<Piece> pieces;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    Job& j = jobs[i];
+    if (static_cast<long>(j.w) * j.h >= kBandPixels) j.bands = PlanBands(*j.svg, j.w, j.h, kMaxBands);
+    if (j.bands) {
+      j.pieces.assign(j.bands->svgs.size(), nullptr);
+      for (std::size_t k = 0; k < j.pieces.size(); ++k) pieces.push_back({i, static_cast<int>(k)});
+    } else {
+      pieces.push_back({i, -1});
+    }
+  }
+  if (pieces.size() < 2) return;  // one picture: Get rasterises it as well as a thread would
+  std::stable_partition(pieces.begin(), pieces.end(), [](const Piece& p) { return p.band >= 0; });
   // Rasterising touches no renderer state; the textures are made here, on the renderer's thread.
-  const std::size_t workers = std::min<std::size_t>(jobs.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+  const std::size_t workers = std::min<std::size_t>(pieces.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i].surface = Rasterise(*jobs[i].svg, jobs[i].w, jobs[i].h);
+    for (std::size_t i = next++; i < pieces.size(); i = next++) {
+      Job& j = jobs[pieces[i].job];
+      if (pieces[i].band < 0)
+        j.surface = Rasterise(*j.svg, j.w, j.h);
+      else
+        j.pieces[static_cast<std::size_t>(pieces[i].band)] = RasteriseBand(*j.bands, static_cast<std::size_t>(pieces[i].band));
+    }
   };
   std::vector<std::thread> threads;
   for (std::size_t t = 1; t < workers; ++t) threads.emplace_back(work);
   work();
   for (std::thread& t : threads) t.join();
-  for (Job& j : jobs) textures_.emplace(j.key, MakeEntry(j.key.first, j.surface));
+  for (Job& j : jobs) {
+    if (j.bands) {
+      j.surface = Assemble(*j.bands, j.pieces);
+      if (!j.surface) j.surface = Rasterise(*j.svg, j.w, j.h);
+    }
+    textures_.emplace(j.key, MakeEntry(j.key.first, j.surface));
+  }
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& path, float w, float h, int* tex_w, int* tex_h) {
@@ -173,7 +346,11 @@ SDL_Texture* SpriteCache::Get(const std::string& path, float w, float h, int* te
   int rw = 0, rh = 0;
   auto key = Key(path, w, h, rw, rh);
   auto it = textures_.find(key);
-  if (it == textures_.end()) it = textures_.emplace(key, MakeEntry(path, Rasterise(*svg, rw, rh))).first;
+  if (it == textures_.end()) {
+    SDL_Surface* surface = static_cast<long>(rw) * rh >= kBandPixels ? RasteriseSvgInBands(*svg, rw, rh, kMaxBands)
+                                                                     : Rasterise(*svg, rw, rh);
+    it = textures_.emplace(key, MakeEntry(path, surface)).first;
+  }
   it->second.last_used = frame_;
   if (tex_w) *tex_w = it->second.w;
   if (tex_h) *tex_h = it->second.h;

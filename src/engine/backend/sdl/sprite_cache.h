@@ -1,5 +1,7 @@
 // SVG sprites rasterised by SDL_image at the size they are drawn, and kept. Sizes are rounded up
-// to a ladder of steps about 9 % apart, so a pulsing counter does not rasterise every frame.
+// to a ladder of steps about 9 % apart, so a pulsing counter does not rasterise every frame. A
+// large picture (the track's backdrop, the road) is rasterised in horizontal bands on several
+// threads at once, so that the first frame of a scene does not wait for it on one.
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +22,15 @@ struct SpriteInfo {
   Vec2 size{100, 100};
   float border_left = 0, border_top = 0, border_right = 0, border_bottom = 0;
 };
+
+/// `svg` rasterised to cover at least `w` × `h` pixels (its aspect kept), as SDL_image
+/// rasterises it, in `bands` horizontal bands of rows, each rasterised by a thread of its own:
+/// the same picture, sooner (SDL_image steps along a long straight edge in fixed point from where
+/// the edge starts, so the whole picture's long edges drift by up to about a pixel over some
+/// hundred rows; a band starts them again where they truly are). One piece when the picture's root element says its size in other units than
+/// pixels, states an aspect ratio or has a view box of another shape. nullptr when it cannot be
+/// rasterised.
+SDL_Surface* RasteriseSvgInBands(const std::string& svg, int w, int h, int bands);
 
 class SpriteCache {
  public:

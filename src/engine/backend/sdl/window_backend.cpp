@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,8 +125,13 @@ class WindowRun {
  public:
   WindowRun(Runtime& runtime, const WindowOptions& options) : runtime_(runtime), options_(options) {}
 
-  /// Starts SDL and opens the window with a renderer; logs and returns false when it cannot.
+  /// Starts SDL and makes the window, hidden, with a renderer and its icon; logs and returns
+  /// false when it cannot.
   bool Start();
+  /// Shows the window and hands the game the desktop's services (links, clipboard).
+  void Show();
+  /// Closes the window and SDL after a start that goes no further.
+  void Abandon();
   /// Runs frames until the player closes the window or the game quits, then sends the
   /// application's quit and closes everything; returns the process exit status.
   int Run();
@@ -138,7 +144,8 @@ class WindowRun {
   bool OpenWindow(const WindowPlace& place, bool software);
   /// The renderer options_ ask for; may open the window again without GL behind it.
   bool CreateRenderer(const WindowPlace& place);
-  void SetIcon();
+  /// Sets the icon `picture` (rasterised aside, nullptr when there is none) and frees it.
+  void SetIcon(SDL_Surface* picture);
   /// A start-up failure: logged, and said on standard error, which the log does not reach
   /// unless --verbose.
   bool Fail(const std::string& what);
@@ -171,6 +178,7 @@ class WindowRun {
   float points_to_pixels_x_ = 1, points_to_pixels_y_ = 1;
   bool mouse_down_ = false, background_ = false;
   bool app_in_background_ = false;  // the system sent the app to the background (a phone's SDL_APP_ events)
+  WindowPlace place_;     // where the window opened
   WindowPlace windowed_;  // the last place outside full screen
   Uint64 frequency_ = 1;
   double frame_seconds_ = 1.0 / 60;
@@ -245,40 +253,65 @@ bool WindowRun::CreateRenderer(const WindowPlace& place) {
   return true;
 }
 
-void WindowRun::SetIcon() {
-  const std::filesystem::path icon = runtime_.device().assets_dir / "sprites" / "Icons" / "trundlewick.svg";
+namespace {
+/// The game's icon rasterised (on any thread), or nullptr with the reason in `error`.
+SDL_Surface* RasteriseIcon(const std::filesystem::path& icon, std::string& error) {
   SDL_RWops* file = SDL_RWFromFile(icon.string().c_str(), "rb");
   SDL_Surface* picture = file ? IMG_LoadSizedSVG_RW(file, 128, 128) : nullptr;
   if (file) SDL_RWclose(file);
-  if (!picture) {
-    Log("window: no icon (" + icon.string() + ": " + SDL_GetError() + ")");
-    return;
-  }
+  if (!picture) error = icon.string() + ": " + SDL_GetError();
+  return picture;
+}
+}  // namespace
+
+void WindowRun::SetIcon(SDL_Surface* picture) {
+  if (!picture) return;
   SDL_SetWindowIcon(w_.window, picture);
   SDL_FreeSurface(picture);
 }
 
 bool WindowRun::Start() {
+  // The icon is rasterised while SDL starts and makes the window.
+  std::string icon_error;
+  std::future<SDL_Surface*> icon =
+      std::async(std::launch::async, RasteriseIcon,
+                 runtime_.device().assets_dir / "sprites" / "Icons" / "trundlewick.svg", std::ref(icon_error));
+  auto abandon_icon = [&] {
+    if (SDL_Surface* picture = icon.get()) SDL_FreeSurface(picture);
+  };
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
   // An idle game beside other windows: the desktop may blank its screen as it would for any of them.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (options_.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    abandon_icon();
     return Fail(std::string("SDL failed to start: ") + SDL_GetError());
-  const WindowPlace place = OpeningPlace();
-  if (!CreateRenderer(place)) {
-    w_.Close();
-    SettleSdlMixer();
-    SDL_Quit();
+  }
+  place_ = OpeningPlace();
+  if (!CreateRenderer(place_)) {
+    abandon_icon();
+    Abandon();
     return false;
   }
   SDL_SetWindowMinimumSize(w_.window, kMinimumWindowWidth, kMinimumWindowHeight);
-  SetIcon();
+  SDL_Surface* picture = icon.get();
+  if (!picture) Log("window: no icon (" + icon_error + ")");
+  SetIcon(picture);
+  return true;
+}
+
+void WindowRun::Abandon() {
+  w_.Close();
+  SettleSdlMixer();
+  SDL_Quit();
+}
+
+void WindowRun::Show() {
   SDL_ShowWindow(w_.window);
   windowed_ = PlaceOf(w_.window);
-  if (place.fullscreen) ToggleFullscreen();
+  if (place_.fullscreen) ToggleFullscreen();
 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w_.renderer, &info);
@@ -300,7 +333,6 @@ bool WindowRun::Start() {
     SDL_free(text);
     return copy;
   };
-  return true;
 }
 
 // ---- events -------------------------------------------------------------------------------------
@@ -479,14 +511,18 @@ int WindowRun::Run() {
     RefreshArea();
 
     bool running = true;
-    std::vector<double> frame_ms;
+    // The first frames' times, in milliseconds, and the scene each one drew.
+    std::vector<std::pair<double, std::string>> frame_ms;
     bool reported = false;
     auto report_frames = [&] {
       if (options_.report_frame_times <= 0 || frame_ms.empty() || reported) return;
       reported = true;
       std::string line = "frame times (ms):";
       char buffer[32];
-      for (double ms : frame_ms) {
+      const std::string* scene = nullptr;
+      for (const auto& [ms, drawn] : frame_ms) {
+        if (!scene || *scene != drawn) line += " " + (drawn.empty() ? std::string("(no scene)") : drawn) + ":";
+        scene = &drawn;
         std::snprintf(buffer, sizeof buffer, " %.1f", ms);
         line += buffer;
       }
@@ -495,12 +531,18 @@ int WindowRun::Run() {
       frame_ms.clear();
       frame_ms.shrink_to_fit();
     };
+    auto ms_since_start = [&] {
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
+    };
+    const bool measuring_start = !options_.quit_after_first_frame_of.empty();
+    bool first_drawn = false, quit_scene_drawn = false;
     frequency_ = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double since_start = 0;
     frame_seconds_ = 1.0 / std::max(1, runtime_.time().targetFrameRate);
 
     while (running) {
+      const Uint64 turn_start = SDL_GetPerformanceCounter();
       if (!HandleEvents()) break;
 
       Uint64 now = SDL_GetPerformanceCounter();
@@ -521,20 +563,29 @@ int WindowRun::Run() {
           running = false;  // then quit as a player closing the window would
         }
         SDL_RenderPresent(w_.renderer);
+        if (measuring_start && !first_drawn) {
+          // What the player sees first, whichever scene it is.
+          first_drawn = true;
+          std::printf("first frame of the run (%s) drawn %.1f ms after the start\n",
+                      runtime_.scenes().activeSceneName().c_str(), ms_since_start());
+          std::fflush(stdout);
+        }
       }
-      if (!options_.quit_after_first_frame_of.empty() &&
-          runtime_.scenes().activeSceneName() == options_.quit_after_first_frame_of) {
-        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started);
+      if (measuring_start && !quit_scene_drawn && runtime_.scenes().activeSceneName() == options_.quit_after_first_frame_of) {
+        quit_scene_drawn = true;
         std::printf("first frame of %s drawn %.1f ms after the start\n", options_.quit_after_first_frame_of.c_str(),
-                    ms.count());
+                    ms_since_start());
         std::fflush(stdout);
-        running = false;
       }
       if (options_.after_frame && !options_.after_frame(w_.window)) running = false;
       if (!reported && static_cast<int>(frame_ms.size()) < options_.report_frame_times) {
-        frame_ms.push_back(static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / static_cast<double>(frequency_));
+        frame_ms.emplace_back(static_cast<double>(SDL_GetPerformanceCounter() - turn_start) * 1000.0 /
+                                  static_cast<double>(frequency_),
+                              runtime_.scenes().activeSceneName());
         if (static_cast<int>(frame_ms.size()) == options_.report_frame_times) report_frames();
       }
+      // A measured start ends once its game scene is drawn and the frames asked for are timed.
+      if (quit_scene_drawn && (reported || options_.report_frame_times <= 0)) running = false;
       if (options_.unpaced_scene.empty() || runtime_.scenes().activeSceneName() != options_.unpaced_scene) Pace(now);
     }
     report_frames();  // a run shorter than the frames asked for
@@ -557,6 +608,13 @@ int WindowRun::Run() {
 int RunWindow(Runtime& runtime, const WindowOptions& options) {
   WindowRun run(runtime, options);
   if (!run.Start()) return 1;
+  if (options.before_first_frame) {
+    if (const int status = options.before_first_frame(); status != 0) {
+      run.Abandon();
+      return status;
+    }
+  }
+  run.Show();
   return run.Run();
 }
 

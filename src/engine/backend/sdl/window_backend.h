@@ -46,16 +46,23 @@ struct WindowOptions {
   /// The file that keeps the window's size, place and full screen between runs (window_settings.h):
   /// read when the window opens, written when it closes. Empty: nothing is remembered.
   std::filesystem::path settings_file;
-  /// When set: quit right after the first frame drawn while this scene is the active one, and
-  /// log how long the process took to get there (measured from `started`).
+  /// When set: quit right after the first frame drawn while this scene is the active one (or,
+  /// with `report_frame_times`, once those frames have been timed too, whichever comes later),
+  /// and print how long the process took to draw its very first frame and to get there
+  /// (milliseconds from `started`).
   std::string quit_after_first_frame_of;
   /// Frames while this scene is the active one are not held to the frame rate (a loading screen
   /// gets to the game as fast as it can); empty: every frame is paced.
   std::string unpaced_scene;
-  /// When above 0: the first this many frames' times (the game's step, painting and presenting,
-  /// milliseconds) are printed on the standard output once they have run.
+  /// When above 0: the first this many frames' times (a whole turn of the loop but its wait for
+  /// the next frame: the player's input, the game's step, painting and presenting; milliseconds)
+  /// are printed on the standard output once they have run, each scene's first one after its name.
   int report_frame_times = 0;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  /// When set: called once SDL, the window and its renderer are up, before the window shows and
+  /// the first frame runs (the game starts there while the desktop makes the window); an
+  /// answer other than 0 closes everything and is RunWindow's exit status.
+  std::function<int()> before_first_frame;
   /// For tests: called after every turn of the loop with the game's window; returning false
   /// closes it as the player would.
   std::function<bool(SDL_Window*)> after_frame;
