@@ -534,5 +534,35 @@ TEST_F(GameWindow, AMeasuredStartTellsItsFirstFramesAndQuitsOnceTheFramesAskedFo
   EXPECT_LT(runtime->time().frameCount, 40u) << "the run ends at the game scene's first frame";
 }
 
+TEST_F(GameWindow, AnUnpacedScreenIsHeldToTheFrameRateOnceItsFirstMomentIsOver) {
+  // A loading screen that waits (for a cloud read, for the player's answer to a form) must not
+  // keep a processor busy drawing hundreds of frames a second. Here the game scene stands for
+  // such a screen: after its first 0.3 s its frames come at 60 a second at the most.
+  StartGame();
+  WindowOptions options = Options();
+  options.unpaced_scene = "GameScene";
+  options.unpaced_seconds = 0.3;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point entered{};
+  std::uint64_t frames_at_mark = 0;
+  bool marked = false;
+  options.after_frame = [&](SDL_Window*) {
+    if (runtime->scenes().activeSceneName() != "GameScene") return true;
+    const Clock::time_point now = Clock::now();
+    if (entered == Clock::time_point{}) entered = now;
+    const double seconds = std::chrono::duration<double>(now - entered).count();
+    if (!marked && seconds >= 0.4) {
+      marked = true;
+      frames_at_mark = runtime->time().frameCount;
+    }
+    return seconds < 1.4;
+  };
+  ASSERT_EQ(sdl::RunWindow(*runtime, options), 0);
+  ASSERT_TRUE(marked);
+  const std::uint64_t paced = runtime->time().frameCount - frames_at_mark;
+  EXPECT_LE(paced, 70u) << "a second of frames after the unpaced moment";
+  EXPECT_GE(paced, 5u) << "the game went on drawing";
+}
+
 }  // namespace
 }  // namespace engine::test

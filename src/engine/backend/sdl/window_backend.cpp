@@ -540,6 +540,8 @@ int WindowRun::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     double since_start = 0;
     frame_seconds_ = 1.0 / std::max(1, runtime_.time().targetFrameRate);
+    std::string paced_scene;   // the active scene when the last frame ended
+    double unpaced_until = 0;  // in since_start's seconds
 
     while (running) {
       const Uint64 turn_start = SDL_GetPerformanceCounter();
@@ -586,7 +588,13 @@ int WindowRun::Run() {
       }
       // A measured start ends once its game scene is drawn and the frames asked for are timed.
       if (quit_scene_drawn && (reported || options_.report_frame_times <= 0)) running = false;
-      if (options_.unpaced_scene.empty() || runtime_.scenes().activeSceneName() != options_.unpaced_scene) Pace(now);
+      const std::string& scene = runtime_.scenes().activeSceneName();
+      if (scene != paced_scene) {
+        paced_scene = scene;
+        if (!options_.unpaced_scene.empty() && scene == options_.unpaced_scene)
+          unpaced_until = since_start + options_.unpaced_seconds;
+      }
+      if (options_.unpaced_scene.empty() || scene != options_.unpaced_scene || since_start >= unpaced_until) Pace(now);
     }
     report_frames();  // a run shorter than the frames asked for
   }

@@ -51,9 +51,12 @@ struct WindowOptions {
   /// and print how long the process took to draw its very first frame and to get there
   /// (milliseconds from `started`).
   std::string quit_after_first_frame_of;
-  /// Frames while this scene is the active one are not held to the frame rate (a loading screen
-  /// gets to the game as fast as it can); empty: every frame is paced.
+  /// Frames during the first `unpaced_seconds` (real time) after this scene became the active
+  /// one are not held to the frame rate (a loading screen gets to the game as fast as it can);
+  /// later frames are, so a screen that waits (for a cloud read, a player's answer) does not keep
+  /// a processor busy. Empty: every frame is paced.
   std::string unpaced_scene;
+  double unpaced_seconds = 0.5;
   /// When above 0: the first this many frames' times (a whole turn of the loop but its wait for
   /// the next frame: the player's input, the game's step, painting and presenting; milliseconds)
   /// are printed on the standard output once they have run, each scene's first one after its name.
