@@ -117,7 +117,7 @@ void EventSystem::Unregister(ScrollRect* scroll) {
   std::erase_if(scrolls_, [&](const Ref<ScrollRect>& s) { return !s || s.get() == scroll; });
 }
 
-std::vector<Canvas*> EventSystem::SortedCanvases() const {
+const std::vector<Canvas*>& EventSystem::SortedCanvases() const {
   // The same scenes and sort orders give the same order.
   bool same = sorted_.valid && sorted_.scene_changes == SceneChanges::count() &&
               sorted_.orders.size() == canvases_.size();
@@ -126,13 +126,12 @@ std::vector<Canvas*> EventSystem::SortedCanvases() const {
     same = c && c->sortingOrder == sorted_.orders[i];
   }
   if (same) return sorted_.canvases;
-  std::vector<Canvas*> out = SortCanvases();
+  sorted_.canvases = SortCanvases();
   sorted_.valid = true;
   sorted_.scene_changes = SceneChanges::count();
   sorted_.orders.clear();
   for (auto& ref : canvases_) sorted_.orders.push_back(ref ? ref->sortingOrder : 0);
-  sorted_.canvases = out;
-  return out;
+  return sorted_.canvases;
 }
 
 std::vector<Canvas*> EventSystem::SortCanvases() const {
@@ -164,7 +163,7 @@ std::vector<const GameObject*> EventSystem::ScrollViewports() const {
 // ---- hit tests ---------------------------------------------------------------------------------
 
 Graphic* EventSystem::RaycastTop(Vec2 screen) const {
-  std::vector<Canvas*> canvases = SortedCanvases();
+  const std::vector<Canvas*>& canvases = SortedCanvases();
   std::vector<const GameObject*> viewports = ScrollViewports();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     RaycastWalk walk{screen, viewports};
