@@ -63,7 +63,7 @@ struct RaycastWalk {
       else
         UiLayout::Sync(rt, parent_size, parent_pivot);
       size = rt->rectSize();
-      pivot = rt->pivot;
+      pivot = rt->pivot();
       for (auto& c : g->components()) {
         auto* graphic = ComponentCast<Graphic>(c.get());
         if (graphic && graphic->raycastTarget && graphic->isActiveAndEnabled() && Hits(rt, point) &&
