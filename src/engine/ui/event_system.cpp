@@ -18,11 +18,10 @@ namespace {
 
 /// Position of a root object among the loaded scenes, then down the hierarchy: objects earlier
 /// in this order come first in the hierarchy.
-std::vector<std::size_t> HierarchyKey(GameObject* g) {
+std::vector<std::size_t> HierarchyKey(GameObject* g, const std::vector<Scene*>& scenes) {
   std::vector<std::size_t> key;
   for (GameObject* at = g; at; at = at->parent()) key.push_back(at->GetSiblingIndex());
   std::size_t rank = 0;
-  std::vector<Scene*> scenes = Runtime::Current().SearchScenes();
   for (std::size_t i = 0; i < scenes.size(); ++i)
     if (scenes[i] == g->scene()) rank = i;
   key.push_back(rank);
@@ -141,8 +140,17 @@ std::vector<Canvas*> EventSystem::SortCanvases() const {
   };
   std::vector<Entry> entries;
   for (auto& ref : canvases_)
-    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas())
-      entries.push_back({c, HierarchyKey(c->gameObject())});
+    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) entries.push_back({c, {}});
+  // The hierarchy only orders canvases of the same sort order: only those need their place in it
+  // (a walk up the parents, each a search among its siblings).
+  std::vector<Scene*> scenes;
+  for (Entry& e : entries)
+    for (const Entry& other : entries)
+      if (&other != &e && other.canvas->sortingOrder == e.canvas->sortingOrder) {
+        if (scenes.empty()) scenes = Runtime::Current().SearchScenes();
+        e.key = HierarchyKey(e.canvas->gameObject(), scenes);
+        break;
+      }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
     return a.key < b.key;
