@@ -117,19 +117,23 @@ void EventSystem::Unregister(ScrollRect* scroll) {
 }
 
 const std::vector<Canvas*>& EventSystem::SortedCanvases() const {
-  // The same scenes and sort orders give the same order.
+  // The same scenes and sort orders give the same order. While the scenes are the same nothing
+  // has been destroyed either, so the canvases seen then are still where they were.
   bool same = sorted_.valid && sorted_.scene_changes == SceneChanges::count() &&
-              sorted_.orders.size() == canvases_.size();
+              sorted_.seen.size() == canvases_.size();
   for (std::size_t i = 0; same && i < canvases_.size(); ++i) {
-    const Canvas* c = canvases_[i].get();
-    same = c && c->sortingOrder == sorted_.orders[i];
+    const SortedCache::Seen& seen = sorted_.seen[i];
+    same = seen.canvas && canvases_[i].handle() == seen.handle && seen.canvas->sortingOrder == seen.order;
   }
   if (same) return sorted_.canvases;
   sorted_.canvases = SortCanvases();
   sorted_.valid = true;
   sorted_.scene_changes = SceneChanges::count();
-  sorted_.orders.clear();
-  for (auto& ref : canvases_) sorted_.orders.push_back(ref ? ref->sortingOrder : 0);
+  sorted_.seen.clear();
+  for (auto& ref : canvases_) {
+    const Canvas* c = ref.get();
+    sorted_.seen.push_back({ref.handle(), c, c ? c->sortingOrder : 0});
+  }
   return sorted_.canvases;
 }
 

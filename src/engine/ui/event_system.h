@@ -109,7 +109,12 @@ class EventSystem {
   struct SortedCache {
     bool valid = false;
     std::uint64_t scene_changes = 0;
-    std::vector<int> orders;  // of canvases_, in its order
+    struct Seen {
+      Handle handle;
+      const Canvas* canvas;  // nullptr: destroyed
+      int order;
+    };
+    std::vector<Seen> seen;  // canvases_, in its order
     std::vector<Canvas*> canvases;
   };
   mutable SortedCache sorted_;
