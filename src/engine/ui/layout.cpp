@@ -404,39 +404,52 @@ void UiLayout::Rebuild(GameObject* root) {
   Place(root, {}, {0.5f, 0.5f}, true, nullptr, false);
 }
 
+namespace {
+
+/// Whether the canvas as a whole (its tree's shape, the screen, its settings and transform, the
+/// layout groups', elements' and fitters' settings) is as its last settled pass left it.
+bool SameCanvas(const CanvasLayoutRecord& record, const Canvas& canvas) {
+  const GameObject* root = canvas.gameObject();
+  const Device& device = Runtime::Current().device();
+  if (!record.valid || !record.settled || record.tree_changes != root->treeChanges() ||
+      record.screen_width != device.screen_width || record.screen_height != device.screen_height ||
+      root->parent() != nullptr ||  // fitted through a world object's transform
+      !SameBits(&record.reference_resolution, &canvas.referenceResolution, sizeof(Vec2)))
+    return false;
+  const Vec3 position = root->localPosition(), scale = root->localScale();
+  const float rotation = root->localRotation();
+  if (!SameBits(&position, &record.canvas_position, sizeof(Vec3)) ||
+      !SameBits(&scale, &record.canvas_scale, sizeof(Vec3)) ||
+      !SameBits(&rotation, &record.canvas_rotation, sizeof(float)))
+    return false;
+  for (const WatchedGroup& w : record.groups)
+    if (!SameGroup(w)) return false;
+  for (const WatchedElement& w : record.elements)
+    if (!SameElement(w)) return false;
+  for (const WatchedFitter& w : record.fitters)
+    if (!SameFitter(w)) return false;
+  return true;
+}
+
+}  // namespace
+
 bool UiLayout::RebuildIfChanged(Canvas* canvas) {
+  // The usual frame: nothing noted and nothing else changed.
+  if (const CanvasLayoutRecord* record = canvas->layout_.find();
+      record && record->marked.empty() && !record->settings_changed && SameCanvas(*record, *canvas)) {
+#ifndef NDEBUG
+    CheckNotes(*record);
+#endif
+    return false;
+  }
+  return LayOutChanges(canvas);
+}
+
+bool UiLayout::LayOutChanges(Canvas* canvas) {
   GameObject* root = canvas->gameObject();
   CanvasLayoutRecord& record = canvas->layout_.get();
   const Device& device = Runtime::Current().device();
-  bool whole = !record.valid || !record.settled || record.tree_changes != root->treeChanges() ||
-               record.screen_width != device.screen_width || record.screen_height != device.screen_height ||
-               root->parent() != nullptr ||  // fitted through a world object's transform
-               !SameBits(&record.reference_resolution, &canvas->referenceResolution, sizeof(Vec2));
-  if (!whole) {
-    const Vec3 position = root->localPosition(), scale = root->localScale();
-    const float rotation = root->localRotation();
-    whole = !SameBits(&position, &record.canvas_position, sizeof(Vec3)) ||
-            !SameBits(&scale, &record.canvas_scale, sizeof(Vec3)) ||
-            !SameBits(&rotation, &record.canvas_rotation, sizeof(float));
-  }
-  if (!whole)
-    for (const WatchedGroup& w : record.groups)
-      if (!SameGroup(w)) {
-        whole = true;
-        break;
-      }
-  if (!whole)
-    for (const WatchedElement& w : record.elements)
-      if (!SameElement(w)) {
-        whole = true;
-        break;
-      }
-  if (!whole)
-    for (const WatchedFitter& w : record.fitters)
-      if (!SameFitter(w)) {
-        whole = true;
-        break;
-      }
+  bool whole = !SameCanvas(record, *canvas);
   bool moved = false;
   if (!whole) {
 #ifndef NDEBUG
@@ -453,7 +466,7 @@ bool UiLayout::RebuildIfChanged(Canvas* canvas) {
   }
 
   if (!whole) {
-    if (!moved && record.marked.empty() && !record.settings_changed) return false;  // the usual frame
+    if (!moved && record.marked.empty() && !record.settings_changed) return false;  // nothing to sync
     std::vector<std::uint32_t> resyncs;
     if (moved) {
       // Only positions moved: each moved rectangle is synced as the whole pass would sync it.

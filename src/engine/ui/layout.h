@@ -84,6 +84,8 @@ class UiLayout {
  private:
   /// GameObject::localPositionHook: a watched object moved.
   static void NoteMoved(GameObject& g);
+  /// RebuildIfChanged past its look at whether anything was noted or changed.
+  static bool LayOutChanges(Canvas* canvas);
   static void FitSizes(GameObject* g);
   /// `record`: where to note what the pass saw and left (nullptr: a pass of its own).
   static void Place(GameObject* g, Vec2 parent_size, Vec2 parent_pivot, bool is_root, CanvasLayoutRecord* record,
