@@ -22,7 +22,7 @@ GameObject* Element(const std::string& name, GameObject* parent, Vec2 anchor, Ve
   GameObject* g = engine::CreateUiObject(name, parent);
   auto* rect = g->GetComponent<engine::RectTransform>();
   rect->SetAnchors(anchor, anchor);
-  rect->sizeDelta = size;
+  rect->SetSizeDelta(size);
   rect->SetAnchoredPosition(offset);
   return g;
 }
@@ -94,7 +94,7 @@ void AddMissingCounters(GameObject* canvas) {
 /// A receiver of reward particles that stays over the counter `target`.
 GameObject* Receiver(const char* name, GameObject* canvas, const char* target, bool counts) {
   GameObject* plane = canvas ? engine::CreateUiObject(name, canvas) : GameObject::Create(name);
-  if (canvas) plane->GetComponent<engine::RectTransform>()->sizeDelta = {10, 10};
+  if (canvas) plane->GetComponent<engine::RectTransform>()->SetSizeDelta({10, 10});
   plane->AddComponent<ScreenPointAnchor>()->target = target;
   if (counts) plane->AddComponent<AddingEffect>();
   return plane;

@@ -76,7 +76,7 @@ void AddSound(GameObject& g, const std::string& clip, bool loop = false) {
 
 /// An interface object (a template root or a child) with its particles drawn as pictures.
 ParticleSystem* AddInterfaceBurst(GameObject& g, const std::string& sprite, MinMax count) {
-  engine::EnsureRectTransform(&g)->sizeDelta = {10, 10};
+  engine::EnsureRectTransform(&g)->SetSizeDelta({10, 10});
   ParticleSystem* ps = AddBurst(g, sprite, count, false);
   g.AddComponent<UiParticles>();
   return ps;
@@ -251,9 +251,9 @@ std::shared_ptr<const engine::AnimatorController> RingController() {
 }
 
 void BuildCircle(GameObject& root, const std::string& sprite, Color glow, const std::string& clip) {
-  engine::EnsureRectTransform(&root)->sizeDelta = {10, 10};
+  engine::EnsureRectTransform(&root)->SetSizeDelta({10, 10});
   GameObject* ring = engine::CreateUiObject("Ring", &root);
-  ring->GetComponent<engine::RectTransform>()->sizeDelta = {260, 260};
+  ring->GetComponent<engine::RectTransform>()->SetSizeDelta({260, 260});
   auto* picture = ring->AddComponent<engine::Image>();
   picture->sprite = "Particles/glow_dot";
   picture->color = glow;

@@ -34,7 +34,7 @@ engine::GameObject* AddHiddenPanel(engine::GameObject* canvas, std::string name)
   engine::GameObject* panel = engine::CreateUiObject(std::move(name), canvas);
   auto* rect = panel->GetComponent<engine::RectTransform>();
   rect->SetAnchors({0, 0}, {1, 1});
-  rect->sizeDelta = {0, 0};
+  rect->SetSizeDelta({0, 0});
   panel->SetActive(false);
   return panel;
 }

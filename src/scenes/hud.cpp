@@ -101,7 +101,7 @@ GameObject* BuildHud() {
 
   // ---- bottom: turbo, last bought, shop (placed over (∓x, −2.9) and (0, −2.9)) ----------------
   GameObject* turbo = RoundButton("Button_Turbo", "", canvas, kCentre, {-470, -870}, "Icons/turbo");
-  turbo->GetComponent<RectTransform>()->sizeDelta = {170, 170};
+  turbo->GetComponent<RectTransform>()->SetSizeDelta({170, 170});
   Localize(ui::Label("Text_Turbo_Button", turbo, {{0.5f, 0}, {0, 6}, {170, 44}, {0.5f, 0}}, "", 30), "hud_turbo");
   ui::PointerHand("UIPointerHand_Turbo", turbo, {30, -30});
 
@@ -117,7 +117,7 @@ GameObject* BuildHud() {
   ui::PointerHand("UIPointerHand_LastBuyed", last_object, {40, -40});
 
   GameObject* shop = RoundButton("Button_Shop", "", canvas, kCentre, {470, -870}, "Icons/cart");
-  shop->GetComponent<RectTransform>()->sizeDelta = {170, 170};
+  shop->GetComponent<RectTransform>()->SetSizeDelta({170, 170});
   Localize(ui::Label("Text_Shop_Button", shop, {{0.5f, 0}, {0, 6}, {170, 44}, {0.5f, 0}}, "", 30), "hud_shop");
   ui::PointerHand("UIPointerHand_Shop", shop, {30, -30});
 

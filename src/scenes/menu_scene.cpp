@@ -42,8 +42,8 @@ Text* DarkLabel(const std::string& name, GameObject* parent, const Place& place,
 RectTransform* Inset(GameObject* g, float left, float top, float right, float bottom) {
   auto* rt = g->GetComponent<RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
-  rt->pivot = {0.5f, 0.5f};
-  rt->sizeDelta = {-(left + right), -(top + bottom)};
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({-(left + right), -(top + bottom)});
   rt->SetAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
   return rt;
 }
@@ -290,19 +290,19 @@ void BuildMenuPanel(GameObject* canvas) {
   // The list scrolls under the ribbon.
   GameObject* view = ui::Element("Scroll_Menu", frame, {});
   auto* view_rt = Inset(view, 40, 118, 40, 40);
-  view_rt->pivot = {0.5f, 1};
+  view_rt->SetPivot({0.5f, 1});
   view_rt->SetAnchoredPosition({0, -118});
   auto* scroll = view->AddComponent<ScrollRect>();
   GameObject* viewport = ui::Stretch("Viewport_Menu", view);
-  viewport->GetComponent<RectTransform>()->pivot = {0.5f, 1};
+  viewport->GetComponent<RectTransform>()->SetPivot({0.5f, 1});
   viewport->AddComponent<RectMask2D>();
   Image* catcher = viewport->AddComponent<Image>();  // taps between the rows still scroll the list
   catcher->color = Color::Clear();
   GameObject* list = CreateUiObject("Content_Menu", viewport);
   auto* list_rt = list->GetComponent<RectTransform>();
   list_rt->SetAnchors({0, 1}, {1, 1});
-  list_rt->pivot = {0.5f, 1};
-  list_rt->sizeDelta = {0, 0};
+  list_rt->SetPivot({0.5f, 1});
+  list_rt->SetSizeDelta({0, 0});
   list_rt->SetAnchoredPosition({0, 0});
   auto* layout = list->AddComponent<VerticalLayoutGroup>();
   layout->childAlignment = TextAlign::Top;

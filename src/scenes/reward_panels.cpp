@@ -472,7 +472,7 @@ void BuildDayBox(GameObject* parent, int n, Vec2 at, Vec2 size, int screws, Ref<
   Image* claimed = ui::Picture(day + "_Claimed", b, {}, "UI/day_card_claimed", true);  // child 1
   auto* rt = claimed->gameObject()->GetComponent<RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
-  rt->sizeDelta = {0, 0};
+  rt->SetSizeDelta({0, 0});
   claimed->preserveAspect = false;
   claimed->raycastTarget = false;
   Decoration(day + "_Check", claimed->gameObject(), {kCentre, {0, -18}, {110, 110}}, "Icons/check");

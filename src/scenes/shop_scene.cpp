@@ -47,8 +47,8 @@ Text* DarkLabel(const std::string& name, GameObject* parent, const Place& place,
 RectTransform* Inset(GameObject* g, float left, float top, float right, float bottom) {
   auto* rt = g->GetComponent<RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
-  rt->pivot = {0.5f, 0.5f};
-  rt->sizeDelta = {-(left + right), -(top + bottom)};
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({-(left + right), -(top + bottom)});
   rt->SetAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
   return rt;
 }
@@ -133,7 +133,7 @@ void SetIcons(ShopButton& entry) {
 /// The entry's rectangle: one row of the list, the card inset a little.
 Image* EntryCard(GameObject& root) {
   auto* rt = root.AddComponent<RectTransform>();
-  rt->sizeDelta = {kEntryWidth, kRowHeight};
+  rt->SetSizeDelta({kEntryWidth, kRowHeight});
   Image* card = ui::Picture("Image_Card", &root, {}, "UI/list_card", true);
   Inset(card->gameObject(), 6, 9, 6, 9);
   card->preserveAspect = false;
@@ -248,7 +248,7 @@ void BuildEquipmentEntry(GameObject& root) {
 /// (it stays inside its row, which the list clips) and fading.
 void BuildPlusMoto(GameObject& root) {
   auto* rt = root.AddComponent<RectTransform>();
-  rt->sizeDelta = {260, 200};
+  rt->SetSizeDelta({260, 200});
   rt->SetAnchoredPosition({-20, -20});
   root.AddComponent<AudioSource>();
   ui::Label("Text_Plus", &root, {kCentre, {56, 0}, {140, 100}}, "+1", 80, TextAlign::Center, Color::Hex(0xffe14a));
@@ -305,11 +305,11 @@ List* ShopList(const std::string& scroll_name, const std::string& content_name, 
                std::vector<Item> items, const std::string& entry_template) {
   GameObject* view = ui::Element(scroll_name, frame, {});
   auto* view_rt = Inset(view, 40, 300, 40, 44);
-  view_rt->pivot = {0.5f, 1};
+  view_rt->SetPivot({0.5f, 1});
   view_rt->SetAnchoredPosition({0, -300});
   auto* scroll = view->AddComponent<ScrollRect>();
   GameObject* viewport = ui::Stretch("Viewport", view);
-  viewport->GetComponent<RectTransform>()->pivot = {0.5f, 1};
+  viewport->GetComponent<RectTransform>()->SetPivot({0.5f, 1});
   viewport->AddComponent<RectMask2D>();
   // Taps between entries still scroll the list.
   Image* catcher = viewport->AddComponent<Image>();
@@ -317,8 +317,8 @@ List* ShopList(const std::string& scroll_name, const std::string& content_name, 
   GameObject* content = CreateUiObject(content_name, viewport);
   auto* content_rt = content->GetComponent<RectTransform>();
   content_rt->SetAnchors({0, 1}, {1, 1});
-  content_rt->pivot = {0.5f, 1};
-  content_rt->sizeDelta = {0, 0};
+  content_rt->SetPivot({0.5f, 1});
+  content_rt->SetSizeDelta({0, 0});
   content_rt->SetAnchoredPosition({0, 0});
   auto* layout = content->AddComponent<VerticalLayoutGroup>();
   layout->childAlignment = TextAlign::Top;

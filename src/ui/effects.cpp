@@ -226,7 +226,7 @@ void UiParticles::LateUpdate() {
     ++used;
     picture->SetActive(true);
     auto* rect = picture->GetComponent<engine::RectTransform>();
-    rect->sizeDelta = {p.size * aspect, p.size};
+    rect->SetSizeDelta({p.size * aspect, p.size});
     rect->SetScreenPosition(p.position.xy());
     picture->SetLocalRotation(p.rotation);
     auto* image = picture->GetComponent<engine::Image>();

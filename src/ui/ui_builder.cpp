@@ -10,8 +10,8 @@ GameObject* Element(const std::string& name, GameObject* parent, const Place& pl
   GameObject* g = CreateUiObject(name, parent);
   auto* rt = g->GetComponent<RectTransform>();
   rt->SetAnchors(place.anchor, place.anchor);
-  rt->pivot = place.pivot;
-  rt->sizeDelta = place.size;
+  rt->SetPivot(place.pivot);
+  rt->SetSizeDelta(place.size);
   rt->SetAnchoredPosition(place.offset);
   return g;
 }
@@ -20,7 +20,7 @@ GameObject* Stretch(const std::string& name, GameObject* parent) {
   GameObject* g = CreateUiObject(name, parent);
   auto* rt = g->GetComponent<RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
-  rt->sizeDelta = {0, 0};
+  rt->SetSizeDelta({0, 0});
   rt->SetAnchoredPosition({0, 0});
   return g;
 }

@@ -41,7 +41,7 @@ void BuildScene() {
   engine::GameObject* canvas = engine::CreateUiObject("Canvas", nullptr);
   canvas->AddComponent<engine::Canvas>();
   engine::GameObject* button = engine::CreateUiObject("Button", canvas);
-  button->GetComponent<engine::RectTransform>()->sizeDelta = {200, 100};
+  button->GetComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
   auto* image = button->AddComponent<engine::Image>();
   button->AddComponent<engine::Button>()->targetGraphic = image;
   engine::GameObject* label = engine::CreateUiObject("Text", canvas);

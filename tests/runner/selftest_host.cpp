@@ -114,7 +114,7 @@ class PinScript : public Component {
 GameObject* Label(const std::string& name, GameObject* parent, Vec2 at, const std::string& text) {
   GameObject* g = CreateUiObject(name, parent);
   auto* rt = g->GetComponent<RectTransform>();
-  rt->sizeDelta = {600, 100};
+  rt->SetSizeDelta({600, 100});
   rt->SetAnchoredPosition(at);
   auto* t = g->AddComponent<Text>();
   t->text = text;
@@ -124,7 +124,7 @@ GameObject* Label(const std::string& name, GameObject* parent, Vec2 at, const st
 GameObject* MakeButton(const std::string& name, GameObject* parent, Vec2 at, bool interactable) {
   GameObject* g = CreateUiObject(name, parent);
   auto* rt = g->GetComponent<RectTransform>();
-  rt->sizeDelta = {400, 140};
+  rt->SetSizeDelta({400, 140});
   rt->SetAnchoredPosition(at);
   g->AddComponent<Image>()->sprite = "UI/button_primary";
   g->AddComponent<Button>()->interactable = interactable;
@@ -138,30 +138,30 @@ GameObject* MakeButton(const std::string& name, GameObject* parent, Vec2 at, boo
 ScrollRect* MakeScrollView(const std::string& name, GameObject* parent, Vec2 at, const std::string& row_name) {
   constexpr int rows = 10;
   GameObject* view = CreateUiObject(name, parent);
-  view->GetComponent<RectTransform>()->sizeDelta = {300, 300};
+  view->GetComponent<RectTransform>()->SetSizeDelta({300, 300});
   view->GetComponent<RectTransform>()->SetAnchoredPosition(at);
   auto* scroll = view->AddComponent<ScrollRect>();
   GameObject* viewport = CreateUiObject("Viewport_" + name, view);
   auto* viewport_rt = viewport->GetComponent<RectTransform>();
   viewport_rt->SetAnchors({0, 0}, {1, 1});
-  viewport_rt->sizeDelta = {0, 0};
-  viewport_rt->pivot = {0.5f, 1};
+  viewport_rt->SetSizeDelta({0, 0});
+  viewport_rt->SetPivot({0.5f, 1});
   viewport_rt->SetAnchoredPosition({0, 0});
   viewport->AddComponent<RectMask2D>();
   viewport->AddComponent<Image>()->color = Color::Clear();  // presses between rows scroll too
   GameObject* content = CreateUiObject("Content_" + name, viewport);
   auto* content_rt = content->GetComponent<RectTransform>();
   content_rt->SetAnchors({0, 1}, {1, 1});
-  content_rt->pivot = {0.5f, 1};
-  content_rt->sizeDelta = {0, 100.f * static_cast<float>(rows)};
+  content_rt->SetPivot({0.5f, 1});
+  content_rt->SetSizeDelta({0, 100.f * static_cast<float>(rows)});
   content_rt->SetAnchoredPosition({0, 0});
   for (int n = 1; n <= rows; ++n) {
     const std::string row_label = row_name + "_" + std::to_string(n);
     GameObject* row = CreateUiObject(row_label, content);
     auto* row_rt = row->GetComponent<RectTransform>();
     row_rt->SetAnchors({0.5f, 1}, {0.5f, 1});
-    row_rt->pivot = {0.5f, 1};
-    row_rt->sizeDelta = {300, 100};
+    row_rt->SetPivot({0.5f, 1});
+    row_rt->SetSizeDelta({300, 100});
     row_rt->SetAnchoredPosition({0, -100.f * static_cast<float>(n - 1)});
     row->AddComponent<Image>()->sprite = "UI/button_primary";
     row->AddComponent<Button>()->onClick.AddListener([row_label] { Log(row_label + " clicked"); });
@@ -198,7 +198,7 @@ void BuildTestScene() {
   Label("Item", list, {0, 0}, "two");
   Label("Item", list, {300, 0}, "three");
   GameObject* field = CreateUiObject("InputField_Number", canvas);
-  field->GetComponent<RectTransform>()->sizeDelta = {400, 120};
+  field->GetComponent<RectTransform>()->SetSizeDelta({400, 120});
   field->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
   field->AddComponent<Image>()->sprite = "UI/input_field";
   GameObject* field_text = Label("InputField_Text", field, {0, 0}, "");
@@ -207,13 +207,13 @@ void BuildTestScene() {
   input->contentType = InputContentType::IntegerNumber;
   input->characterLimit = 4;
   GameObject* toggle = CreateUiObject("Toggle_Sound", canvas);
-  toggle->GetComponent<RectTransform>()->sizeDelta = {140, 140};
+  toggle->GetComponent<RectTransform>()->SetSizeDelta({140, 140});
   toggle->GetComponent<RectTransform>()->SetAnchoredPosition({0, -200});
   toggle->AddComponent<Image>()->sprite = "UI/toggle_off";
   toggle->AddComponent<Toggle>();
   // A strip of interface over the lower board: taps through it still reach the box.
   GameObject* strip = CreateUiObject("Strip", canvas);
-  strip->GetComponent<RectTransform>()->sizeDelta = {1080, 60};
+  strip->GetComponent<RectTransform>()->SetSizeDelta({1080, 60});
   strip->GetComponent<RectTransform>()->SetAnchoredPosition({0, -600});
   strip->AddComponent<Image>()->color = Color{0, 0, 0, 0.3f};
   // The list's centre lies over the world point (1, -1).
@@ -221,7 +221,7 @@ void BuildTestScene() {
   // A view under a cover: no press reaches it.
   MakeScrollView("Scroll_Covered", canvas, {-400, -150}, "Covered_Row");
   GameObject* cover = CreateUiObject("Cover", canvas);
-  cover->GetComponent<RectTransform>()->sizeDelta = {300, 300};
+  cover->GetComponent<RectTransform>()->SetSizeDelta({300, 300});
   cover->GetComponent<RectTransform>()->SetAnchoredPosition({-400, -150});
   cover->AddComponent<Image>()->color = Color{0, 0, 0, 0.5f};
   // A view whose content is held in place.

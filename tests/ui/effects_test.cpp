@@ -194,7 +194,7 @@ TEST(InterfaceEffects, EveryParticleIsDrawnAsAPictureAtItsScreenPoint) {
     EXPECT_NEAR(pictures[i]->position().y, particles[i].position.y, 0.05);
     auto* image = pictures[i]->GetComponent<engine::Image>();
     EXPECT_EQ(image->sprite, "Particles/coin");
-    EXPECT_NEAR(pictures[i]->GetComponent<engine::RectTransform>()->sizeDelta.y, particles[i].size, 1e-3);
+    EXPECT_NEAR(pictures[i]->GetComponent<engine::RectTransform>()->sizeDelta().y, particles[i].size, 1e-3);
   }
   // The burst is over within a second and the effect removes itself.
   game.Frames(60);
@@ -415,8 +415,8 @@ TEST(Receivers, StandingStillForFramesStillFollowWhatMovesNext) {
        }},
       {"the camera zooms", [] { engine::Camera::main()->orthographicSize *= 1.25f; }},
       {"a script pushes the receiver away", [&] { level->SetPosition(level->position() + engine::Vec3{1, 1, 0}); }, false},
-      {"the counter's pivot changes", [&] { rect->pivot = {0, 0}; }},
-      {"the counter grows", [&] { rect->sizeDelta = rect->sizeDelta + engine::Vec2{0, 240}; }},
+      {"the counter's pivot changes", [&] { rect->SetPivot({0, 0}); }},
+      {"the counter grows", [&] { rect->SetSizeDelta(rect->sizeDelta() + engine::Vec2{0, 240}); }},
       {"the counter's parent moves", [&] {
          GameObject* parent = counter->parent();
          parent->SetLocalPosition(parent->localPosition() + engine::Vec3{-80, 120, 0});

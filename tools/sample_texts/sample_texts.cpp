@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   auto stretch = [](GameObject* g) {
     auto* rect = g->GetComponent<engine::RectTransform>();
     rect->SetAnchors({0, 0}, {1, 1});
-    rect->sizeDelta = {0, 0};
+    rect->SetSizeDelta({0, 0});
   };
   GameObject* background = engine::CreateUiObject("Background", canvas);
   stretch(background);
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     GameObject* g = engine::CreateUiObject(name, canvas);
     auto* rect = g->GetComponent<engine::RectTransform>();
     rect->SetAnchors({0, 1}, {1, 1});
-    rect->sizeDelta = {-64, kRow};
+    rect->SetSizeDelta({-64, kRow});
     rect->SetAnchoredPosition({0, -y});
     auto* label = g->AddComponent<engine::Text>();
     label->text = text;

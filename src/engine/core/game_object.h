@@ -86,6 +86,7 @@ class GameObject final : public Object {
     if (SameValue(p, local_position_)) return;
     local_position_ = p;
     WorldMoved();
+    if (position_watched_ && localPositionHook) localPositionHook(*this);
   }
   Vec3 localScale() const { return local_scale_; }
   void SetLocalScale(Vec3 s) {
@@ -99,6 +100,11 @@ class GameObject final : public Object {
     local_rotation_ = degrees;
     WorldMoved();
   }
+  /// From now on every change of this object's local position is told to `localPositionHook`
+  /// (the interface's layout watches the positions of the rectangles it placed).
+  void WatchLocalPosition() { position_watched_ = true; }
+  /// Called with each watched object whose local position changed, right after the change.
+  static inline void (*localPositionHook)(GameObject&) = nullptr;
   Vec3 position() const { return World().position; }
   void SetPosition(Vec3 world);
   float rotation() const { return World().rotation; }
@@ -223,6 +229,7 @@ class GameObject final : public Object {
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroy_pending_ = false;
+  bool position_watched_ = false;
   Vec3 local_position_{};
   Vec3 local_scale_{1, 1, 1};
   float local_rotation_ = 0;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/layout.h"
 
 namespace engine {
 
@@ -30,7 +32,7 @@ void ParentFrame(const GameObject* g, Vec2& size, Vec2& pivot) {
   if (GameObject* p = g->parent())
     if (auto* prt = p->GetComponent<RectTransform>()) {
       size = prt->rectSize();
-      pivot = prt->pivot;
+      pivot = prt->pivot();
     }
 }
 
@@ -38,7 +40,41 @@ void ParentFrame(const GameObject* g, Vec2& size, Vec2& pivot) {
 
 // ---- RectTransform ---------------------------------------------------------------------------
 
-Vec2 RectTransform::SizeIn(Vec2 parent_size) const { return Mul(parent_size, anchorMax - anchorMin) + sizeDelta; }
+Vec2 RectTransform::SizeIn(Vec2 parent_size) const { return Mul(parent_size, anchor_max_ - anchor_min_) + size_delta_; }
+
+namespace {
+/// The same bits (a changed zero sign counts as a change).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  if (SameBits(min, anchor_min_) && SameBits(max, anchor_max_)) return;
+  anchor_min_ = min;
+  anchor_max_ = max;
+  if (layout_pass_) UiLayout::NoteChange(this, true);
+}
+
+void RectTransform::SetPivot(Vec2 pivot) {
+  if (SameBits(pivot, pivot_)) return;
+  pivot_ = pivot;
+  if (layout_pass_) UiLayout::NoteChange(this, true);
+}
+
+void RectTransform::SetSizeDelta(Vec2 size_delta) {
+  if (SameBits(size_delta, size_delta_)) return;
+  size_delta_ = size_delta;
+  if (layout_pass_) UiLayout::NoteChange(this, true);
+}
+
+void RectTransform::SetPlace(Vec2 anchored, Vec3 last_local) {
+  if (SameBits(anchored, anchored_) && SameBits(last_local, last_local_)) return;
+  anchored_ = anchored;
+  last_local_ = last_local;
+  if (layout_pass_) UiLayout::NoteChange(this, false);
+}
 
 Vec2 RectTransform::rectSize() const {
   // Top-down from the first rectangle of the line that has a known size: the root canvas (its
@@ -82,16 +118,16 @@ Vec2 RectTransform::rectSize() const {
 
 RectTransform::Rect RectTransform::rect() const {
   Vec2 size = rectSize();
-  Vec2 p = RootCanvasOn(gameObject()) ? kCentre : pivot;
+  Vec2 p = RootCanvasOn(gameObject()) ? kCentre : pivot_;
   return {{-p.x * size.x, -p.y * size.y}, {(1 - p.x) * size.x, (1 - p.y) * size.y}};
 }
 
 Vec2 RectTransform::ReferencePoint(Vec2 parent_size, Vec2 parent_pivot) const {
   // The anchors span a box inside the parent's rectangle; the pivot picks its reference point.
   Vec2 parent_min{-parent_pivot.x * parent_size.x, -parent_pivot.y * parent_size.y};
-  Vec2 box_min = parent_min + Mul(anchorMin, parent_size);
-  Vec2 box_max = parent_min + Mul(anchorMax, parent_size);
-  return {Lerp(box_min.x, box_max.x, pivot.x), Lerp(box_min.y, box_max.y, pivot.y)};
+  Vec2 box_min = parent_min + Mul(anchor_min_, parent_size);
+  Vec2 box_max = parent_min + Mul(anchor_max_, parent_size);
+  return {Lerp(box_min.x, box_max.x, pivot_.x), Lerp(box_min.y, box_max.y, pivot_.y)};
 }
 
 bool RectTransform::SyncWithParent(Vec2 parent_size, Vec2 parent_pivot) {
@@ -99,15 +135,16 @@ bool RectTransform::SyncWithParent(Vec2 parent_size, Vec2 parent_pivot) {
   Vec2 ref = ReferencePoint(parent_size, parent_pivot);
   Vec3 local = g->localPosition();
   const bool taken_over = local != last_local_;
+  Vec2 anchored = anchored_;
   if (taken_over) {
     // Moved through the transform since the last look: that is the new anchored position.
-    anchored_ = local.xy() - ref;
+    anchored = local.xy() - ref;
   } else {
     local.x = anchored_.x + ref.x;
     local.y = anchored_.y + ref.y;
     g->SetLocalPosition(local);
   }
-  last_local_ = local;
+  SetPlace(anchored, local);
   return taken_over;
 }
 
@@ -115,8 +152,7 @@ void RectTransform::AdoptTransform() {
   Vec2 parent_size, parent_pivot;
   ParentFrame(gameObject(), parent_size, parent_pivot);
   Vec3 local = gameObject()->localPosition();
-  anchored_ = local.xy() - ReferencePoint(parent_size, parent_pivot);
-  last_local_ = local;
+  SetPlace(local.xy() - ReferencePoint(parent_size, parent_pivot), local);
 }
 
 Vec2 RectTransform::anchoredPosition() {
@@ -127,22 +163,23 @@ Vec2 RectTransform::anchoredPosition() {
 void RectTransform::SetAnchoredPosition(Vec2 position) {
   Vec2 parent_size, parent_pivot;
   ParentFrame(gameObject(), parent_size, parent_pivot);
-  anchored_ = position;
   Vec2 ref = ReferencePoint(parent_size, parent_pivot);
   Vec3 local = gameObject()->localPosition();
   local.x = position.x + ref.x;
   local.y = position.y + ref.y;
   gameObject()->SetLocalPosition(local);
-  last_local_ = local;
+  SetPlace(position, local);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
   Vec2 parent_size, parent_pivot;
   ParentFrame(gameObject(), parent_size, parent_pivot);
+  Vec2 size_delta = size_delta_;
   if (axis == RectAxis::Horizontal)
-    sizeDelta.x = size - parent_size.x * (anchorMax.x - anchorMin.x);
+    size_delta.x = size - parent_size.x * (anchor_max_.x - anchor_min_.x);
   else
-    sizeDelta.y = size - parent_size.y * (anchorMax.y - anchorMin.y);
+    size_delta.y = size - parent_size.y * (anchor_max_.y - anchor_min_.y);
+  SetSizeDelta(size_delta);
 }
 
 void RectTransform::SyncChain() {
@@ -174,8 +211,8 @@ void RectTransform::SyncChain() {
       ParentFrame(rt->gameObject(), size, pivot_of_parent);
     }
     rt->SyncWithParent(size, pivot_of_parent);
-    size = Mul(size, rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
-    pivot_of_parent = rt->pivot;
+    size = Mul(size, rt->anchor_max_ - rt->anchor_min_) + rt->size_delta_;
+    pivot_of_parent = rt->pivot_;
   }
 }
 
@@ -279,11 +316,10 @@ void Canvas::FitToScreen() {
     g->SetLocalScale({s, s, 1});
   }
   if (auto* rt = g->GetComponent<RectTransform>()) {
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {0, 0};
-    rt->pivot = kCentre;
-    rt->sizeDelta = ReferenceSize();
-    rt->last_local_ = g->localPosition();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot(kCentre);
+    rt->SetSizeDelta(ReferenceSize());
+    rt->SetPlace(rt->anchored_, g->localPosition());
   }
 }
 

@@ -40,19 +40,23 @@ class RectTransform final : public Component {
     Vec2 center() const { return (min + max) * 0.5f; }
   };
 
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 sizeDelta{100, 100};  // canvas units added to the span between the anchors
+  // The settings are changed through their setters only, so that the layout of the canvas
+  // hears of every change (engine/ui/layout.cpp).
+  Vec2 anchorMin() const { return anchor_min_; }
+  Vec2 anchorMax() const { return anchor_max_; }
+  Vec2 pivot() const { return pivot_; }
+  /// Canvas units added to the span between the anchors.
+  Vec2 sizeDelta() const { return size_delta_; }
+  void SetAnchorMin(Vec2 min) { SetAnchors(min, anchor_max_); }
+  void SetAnchorMax(Vec2 max) { SetAnchors(anchor_min_, max); }
+  /// Both anchors at once ("stretch": min (0, 0), max (1, 1)).
+  void SetAnchors(Vec2 min, Vec2 max);
+  void SetPivot(Vec2 pivot);
+  void SetSizeDelta(Vec2 size_delta);
 
   /// Pivot relative to the anchors' reference point, canvas units.
   Vec2 anchoredPosition();
   void SetAnchoredPosition(Vec2 position);
-  /// Both anchors at once ("stretch": min (0, 0), max (1, 1)).
-  void SetAnchors(Vec2 min, Vec2 max) {
-    anchorMin = min;
-    anchorMax = max;
-  }
 
   /// Width and height in canvas units (the parent's span between the anchors + sizeDelta).
   Vec2 rectSize() const;
@@ -91,7 +95,7 @@ class RectTransform final : public Component {
     Vec2 anchor_min, anchor_max, pivot, size_delta, anchored;
     Vec3 last_local;
   };
-  Placement placement() const { return {anchorMin, anchorMax, pivot, sizeDelta, anchored_, last_local_}; }
+  Placement placement() const { return {anchor_min_, anchor_max_, pivot_, size_delta_, anchored_, last_local_}; }
 
  private:
   friend class UiLayout;
@@ -102,9 +106,21 @@ class RectTransform final : public Component {
   bool SyncWithParent(Vec2 parent_size, Vec2 parent_pivot);
   Vec2 ReferencePoint(Vec2 parent_size, Vec2 parent_pivot) const;
   void AdoptTransform();
+  /// Sets the anchored position and the local position last written or taken over, telling the
+  /// layout when either changed.
+  void SetPlace(Vec2 anchored, Vec3 last_local);
 
+  // Together and in this order (the layout compares them as one block).
+  Vec2 anchor_min_{0.5f, 0.5f};
+  Vec2 anchor_max_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 size_delta_{100, 100};
   Vec2 anchored_{};
   Vec3 last_local_{};  // the local position last written or taken over
+  // Where the last whole layout pass of its canvas noted the rectangle: that pass's number
+  // (0: never noted) and its place in the pass's list.
+  std::uint64_t layout_pass_ = 0;
+  std::uint32_t layout_index_ = 0;
 };
 
 /// A screen overlay painted above the world. Its object becomes the root of a tree of UI
@@ -121,6 +137,8 @@ class CanvasLayoutSlot {
   CanvasLayoutSlot& operator=(const CanvasLayoutSlot&);
   ~CanvasLayoutSlot();
   CanvasLayoutRecord& get();
+  /// The record, nullptr while there is none.
+  CanvasLayoutRecord* find() const { return record_.get(); }
 
  private:
   std::unique_ptr<CanvasLayoutRecord> record_;

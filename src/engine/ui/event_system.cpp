@@ -18,11 +18,10 @@ namespace {
 
 /// Position of a root object among the loaded scenes, then down the hierarchy: objects earlier
 /// in this order come first in the hierarchy.
-std::vector<std::size_t> HierarchyKey(GameObject* g) {
+std::vector<std::size_t> HierarchyKey(GameObject* g, const std::vector<Scene*>& scenes) {
   std::vector<std::size_t> key;
   for (GameObject* at = g; at; at = at->parent()) key.push_back(at->GetSiblingIndex());
   std::size_t rank = 0;
-  std::vector<Scene*> scenes = Runtime::Current().SearchScenes();
   for (std::size_t i = 0; i < scenes.size(); ++i)
     if (scenes[i] == g->scene()) rank = i;
   key.push_back(rank);
@@ -63,7 +62,7 @@ struct RaycastWalk {
       else
         UiLayout::Sync(rt, parent_size, parent_pivot);
       size = rt->rectSize();
-      pivot = rt->pivot;
+      pivot = rt->pivot();
       for (auto& c : g->components()) {
         auto* graphic = ComponentCast<Graphic>(c.get());
         if (graphic && graphic->raycastTarget && graphic->isActiveAndEnabled() && Hits(rt, point) &&
@@ -117,22 +116,25 @@ void EventSystem::Unregister(ScrollRect* scroll) {
   std::erase_if(scrolls_, [&](const Ref<ScrollRect>& s) { return !s || s.get() == scroll; });
 }
 
-std::vector<Canvas*> EventSystem::SortedCanvases() const {
-  // The same scenes and sort orders give the same order.
+const std::vector<Canvas*>& EventSystem::SortedCanvases() const {
+  // The same scenes and sort orders give the same order. While the scenes are the same nothing
+  // has been destroyed either, so the canvases seen then are still where they were.
   bool same = sorted_.valid && sorted_.scene_changes == SceneChanges::count() &&
-              sorted_.orders.size() == canvases_.size();
+              sorted_.seen.size() == canvases_.size();
   for (std::size_t i = 0; same && i < canvases_.size(); ++i) {
-    const Canvas* c = canvases_[i].get();
-    same = c && c->sortingOrder == sorted_.orders[i];
+    const SortedCache::Seen& seen = sorted_.seen[i];
+    same = seen.canvas && canvases_[i].handle() == seen.handle && seen.canvas->sortingOrder == seen.order;
   }
   if (same) return sorted_.canvases;
-  std::vector<Canvas*> out = SortCanvases();
+  sorted_.canvases = SortCanvases();
   sorted_.valid = true;
   sorted_.scene_changes = SceneChanges::count();
-  sorted_.orders.clear();
-  for (auto& ref : canvases_) sorted_.orders.push_back(ref ? ref->sortingOrder : 0);
-  sorted_.canvases = out;
-  return out;
+  sorted_.seen.clear();
+  for (auto& ref : canvases_) {
+    const Canvas* c = ref.get();
+    sorted_.seen.push_back({ref.handle(), c, c ? c->sortingOrder : 0});
+  }
+  return sorted_.canvases;
 }
 
 std::vector<Canvas*> EventSystem::SortCanvases() const {
@@ -142,8 +144,17 @@ std::vector<Canvas*> EventSystem::SortCanvases() const {
   };
   std::vector<Entry> entries;
   for (auto& ref : canvases_)
-    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas())
-      entries.push_back({c, HierarchyKey(c->gameObject())});
+    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) entries.push_back({c, {}});
+  // The hierarchy only orders canvases of the same sort order: only those need their place in it
+  // (a walk up the parents, each a search among its siblings).
+  std::vector<Scene*> scenes;
+  for (Entry& e : entries)
+    for (const Entry& other : entries)
+      if (&other != &e && other.canvas->sortingOrder == e.canvas->sortingOrder) {
+        if (scenes.empty()) scenes = Runtime::Current().SearchScenes();
+        e.key = HierarchyKey(e.canvas->gameObject(), scenes);
+        break;
+      }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
     return a.key < b.key;
@@ -164,7 +175,7 @@ std::vector<const GameObject*> EventSystem::ScrollViewports() const {
 // ---- hit tests ---------------------------------------------------------------------------------
 
 Graphic* EventSystem::RaycastTop(Vec2 screen) const {
-  std::vector<Canvas*> canvases = SortedCanvases();
+  const std::vector<Canvas*>& canvases = SortedCanvases();
   std::vector<const GameObject*> viewports = ScrollViewports();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     RaycastWalk walk{screen, viewports};

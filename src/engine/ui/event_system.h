@@ -59,8 +59,9 @@ class EventSystem {
   bool IsPointerOverUi(Vec2 screen) const;
   /// The topmost such graphic, or nullptr.
   Graphic* RaycastTop(Vec2 screen) const;
-  /// The active root canvases in painting order.
-  std::vector<Canvas*> SortedCanvases() const;
+  /// The active root canvases in painting order (kept from one call to the next: good until the
+  /// next call).
+  const std::vector<Canvas*>& SortedCanvases() const;
   InputField* focusedInputField() const { return focused_.get(); }
   /// The viewports of the active scroll views (they clip their contents).
   std::vector<const GameObject*> ScrollViewports() const;
@@ -108,7 +109,12 @@ class EventSystem {
   struct SortedCache {
     bool valid = false;
     std::uint64_t scene_changes = 0;
-    std::vector<int> orders;  // of canvases_, in its order
+    struct Seen {
+      Handle handle;
+      const Canvas* canvas;  // nullptr: destroyed
+      int order;
+    };
+    std::vector<Seen> seen;  // canvases_, in its order
     std::vector<Canvas*> canvases;
   };
   mutable SortedCache sorted_;

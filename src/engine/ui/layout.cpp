@@ -1,6 +1,9 @@
 #include "engine/ui/layout.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -69,10 +72,9 @@ void SetLayoutIn(const VerticalLayoutGroup& group, Vec2 size) {
     float w = group.childControlWidth ? available : c->SizeIn(size).x;
     float x = group.padding.left + (available - w) * align_x;
     // Anchored at the group's top-left corner, so the position reads from that corner.
-    c->anchorMin = {0, 1};
-    c->anchorMax = {0, 1};
-    c->sizeDelta = {w, h};
-    c->SetAnchoredPosition({x + w * c->pivot.x, -(y + h * (1 - c->pivot.y))});
+    c->SetAnchors({0, 1}, {0, 1});
+    c->SetSizeDelta({w, h});
+    c->SetAnchoredPosition({x + w * c->pivot().x, -(y + h * (1 - c->pivot().y))});
     y += h + group.spacing;
   }
 }
@@ -121,10 +123,20 @@ void ContentSizeFitter::SetLayout() {
 // saw and left; a canvas is passed over again whole when anything of it differs, or when that
 // pass was not yet a settled one, and only its moved rectangles are synced when nothing but
 // positions moved.
+//
+// Looking at every rectangle of every canvas each frame would cost more than the rest of the
+// interface while nearly nothing changes, so the rectangles tell their canvas's record what
+// changed: a rectangle noted by a pass keeps the pass's number and its place in the list, its
+// setters note a change of anchors, pivot or size (the record then looks at every rectangle as
+// before), and a change of its anchored position, of the position it last wrote or took over, or
+// of its object's local position (GameObject::WatchLocalPosition) marks it alone. A frame then
+// looks only at the marked rectangles, and a canvas with none and no other change is done at
+// once. Debug builds still look at every rectangle and stop the program when one differs from
+// what the pass left without a note: a change that forgot to tell.
 
 struct WatchedRect {
   RectTransform* rt;
-  // As the pass left them (anchorMin, anchorMax, pivot and sizeDelta lie together in the class).
+  // As the pass left them (anchors, pivot and size lie together in the class).
   Vec2 anchor_min, anchor_max, pivot, size_delta;
   Vec3 local;
   Vec2 anchored;  // anchored_ and last_local_ lie together in the class too
@@ -134,6 +146,7 @@ struct WatchedRect {
   bool placed_by_group;  // its parent's layout group sets its anchors, size and position (or it is
                          // the top of the pass): any move of it needs the whole pass
   bool resync;           // the pass took over its position: the next one writes it again
+  bool marked;           // in the record's list of rectangles to look at
 };
 
 struct WatchedGroup {
@@ -167,6 +180,10 @@ struct CanvasLayoutRecord {
   std::vector<WatchedGroup> groups;
   std::vector<WatchedElement> elements;
   std::vector<WatchedFitter> fitters;
+  std::uint64_t pass = 0;         // number of the last whole pass (RectTransform::layout_pass_)
+  bool laying_out = false;        // in a pass: its own writes are no changes to note
+  bool settings_changed = false;  // a rectangle's anchors, pivot or size was set since the last look
+  std::vector<std::uint32_t> marked;  // the rectangles whose position may differ from what was left
 };
 
 CanvasLayoutSlot::CanvasLayoutSlot() = default;
@@ -198,11 +215,6 @@ inline bool SameBits(const void* a, const void* b, std::size_t n) {
   return diff == 0;
 }
 
-bool SameRectSettings(const RectTransform& rt, const WatchedRect& w) {
-  return SameBits(&rt.anchorMin, &w.anchor_min, sizeof(Vec2)) & SameBits(&rt.anchorMax, &w.anchor_max, sizeof(Vec2)) &
-         SameBits(&rt.pivot, &w.pivot, sizeof(Vec2)) & SameBits(&rt.sizeDelta, &w.size_delta, sizeof(Vec2));
-}
-
 bool SameGroup(const WatchedGroup& w) {
   const VerticalLayoutGroup& g = *w.group;
   return SameBits(&g.padding, &w.padding, sizeof(RectOffset)) && SameBits(&g.spacing, &w.spacing, sizeof(float)) &&
@@ -218,11 +230,15 @@ bool SameFitter(const WatchedFitter& w) {
   return w.fitter->horizontalFit == w.horizontal && w.fitter->verticalFit == w.vertical;
 }
 
+/// Numbers the whole passes of every canvas of the process (0: none).
+std::atomic<std::uint64_t> last_pass{0};
+
 }  // namespace
 
 class UiLayoutRecorder {
  public:
-  static WatchedRect Watch(RectTransform* rt, Vec2 parent_size, Vec2 parent_pivot, bool placed_by_group, bool resync) {
+  static WatchedRect Watch(RectTransform* rt, Vec2 parent_size, Vec2 parent_pivot, bool placed_by_group, bool resync,
+                           CanvasLayoutRecord& record) {
     WatchedRect w{};
     w.rt = rt;
     w.parent_size = parent_size;
@@ -230,17 +246,26 @@ class UiLayoutRecorder {
     w.placed_by_group = placed_by_group;
     w.resync = resync;
     Refresh(w);
+    rt->layout_pass_ = record.pass;
+    rt->layout_index_ = static_cast<std::uint32_t>(record.rects.size());
+    rt->gameObject()->WatchLocalPosition();
     return w;
   }
   static void Refresh(WatchedRect& w) {
     const RectTransform& rt = *w.rt;
-    w.anchor_min = rt.anchorMin;
-    w.anchor_max = rt.anchorMax;
-    w.pivot = rt.pivot;
-    w.size_delta = rt.sizeDelta;
+    w.anchor_min = rt.anchor_min_;
+    w.anchor_max = rt.anchor_max_;
+    w.pivot = rt.pivot_;
+    w.size_delta = rt.size_delta_;
     w.local = rt.gameObject()->localPosition();
     w.last_local = rt.last_local_;
     w.anchored = rt.anchored_;
+  }
+  static bool SameRectSettings(const WatchedRect& w) {
+    const RectTransform& rt = *w.rt;
+    return SameBits(&rt.anchor_min_, &w.anchor_min, sizeof(Vec2)) &
+           SameBits(&rt.anchor_max_, &w.anchor_max, sizeof(Vec2)) & SameBits(&rt.pivot_, &w.pivot, sizeof(Vec2)) &
+           SameBits(&rt.size_delta_, &w.size_delta, sizeof(Vec2));
   }
   /// Whether the rectangle's position differs from what the pass left.
   static bool Moved(const WatchedRect& w) {
@@ -249,8 +274,74 @@ class UiLayoutRecorder {
     return !(SameBits(&local, &w.local, sizeof(Vec3)) & SameBits(&rt.anchored_, &w.anchored, sizeof(Vec2)) &
              SameBits(&rt.last_local_, &w.last_local, sizeof(Vec3)));
   }
-  static bool SameAsLeft(const WatchedRect& w) { return SameRectSettings(*w.rt, w) && !Moved(w); }
 };
+
+namespace {
+
+/// Looks at one rectangle as the pass left it: `whole` when the canvas must be passed over
+/// whole, `moved` when the rectangle needs a sync of its own.
+void LookAt(const WatchedRect& w, bool& whole, bool& moved) {
+  if (!UiLayoutRecorder::SameRectSettings(w)) {
+    whole = true;
+  } else if (w.resync || UiLayoutRecorder::Moved(w)) {
+    if (w.placed_by_group)
+      whole = true;  // its group puts it back
+    else
+      moved = true;
+  }
+}
+
+/// Forgets the notes of changes (what they named has been looked at), then marks the
+/// rectangles whose position the next pass writes again.
+void ClearNotes(CanvasLayoutRecord& record, const std::vector<std::uint32_t>& resyncs) {
+  for (std::uint32_t i : record.marked) record.rects[i].marked = false;
+  record.marked.clear();
+  record.settings_changed = false;
+  for (std::uint32_t i : resyncs) {
+    record.rects[i].marked = true;
+    record.marked.push_back(i);
+  }
+}
+
+#ifndef NDEBUG
+/// Stops the program when a rectangle that no note names differs from what the pass left.
+void CheckNotes(const CanvasLayoutRecord& record) {
+  if (record.settings_changed) return;  // every rectangle is looked at
+  for (const WatchedRect& w : record.rects) {
+    bool whole = false, moved = false;
+    LookAt(w, whole, moved);
+    if ((whole || moved) && !w.marked) {
+      std::fprintf(stderr, "%s: layout change without a note (%s)\n", w.rt->gameObject()->name().c_str(),
+                   UiLayoutRecorder::SameRectSettings(w) ? "position" : "anchors, pivot or size");
+      std::abort();
+    }
+  }
+}
+#endif
+
+}  // namespace
+
+void UiLayout::NoteChange(RectTransform* rt, bool settings) {
+  GameObject* root = rt->gameObject();
+  while (root->parent()) root = root->parent();
+  for (auto& c : root->components()) {
+    auto* canvas = ComponentCast<Canvas>(c.get());
+    CanvasLayoutRecord* record = canvas ? canvas->layout_.find() : nullptr;
+    if (!record || record->laying_out || record->pass != rt->layout_pass_) continue;
+    const std::uint32_t i = rt->layout_index_;
+    if (i >= record->rects.size() || record->rects[i].rt != rt) continue;  // a copy of a noted one
+    if (settings) {
+      record->settings_changed = true;
+    } else if (!record->rects[i].marked) {
+      record->rects[i].marked = true;
+      record->marked.push_back(i);
+    }
+  }
+}
+
+void UiLayout::NoteMoved(GameObject& g) {
+  if (auto* rt = g.GetComponent<RectTransform>(); rt && rt->layout_pass_) NoteChange(rt, false);
+}
 
 // ---- the layout pass ---------------------------------------------------------------------------
 
@@ -280,7 +371,7 @@ void UiLayout::Place(GameObject* g, Vec2 parent_size, Vec2 parent_pivot, bool is
       resync = rt->SyncWithParent(parent_size, parent_pivot);
       size = rt->SizeIn(parent_size);
     }
-    pivot = rt->pivot;
+    pivot = rt->pivot();
     for (auto& c : g->components())
       if (auto* group = ComponentCast<VerticalLayoutGroup>(c.get()); group && group->enabled()) {
         SetLayoutIn(*group, size);
@@ -288,7 +379,7 @@ void UiLayout::Place(GameObject* g, Vec2 parent_size, Vec2 parent_pivot, bool is
       }
     if (record) {
       record->rects.push_back(
-          UiLayoutRecorder::Watch(rt, parent_size, parent_pivot, placed_by_group || is_root || canvas, resync));
+          UiLayoutRecorder::Watch(rt, parent_size, parent_pivot, placed_by_group || is_root || canvas, resync, *record));
       for (auto& c : g->components()) {
         if (auto* group = ComponentCast<VerticalLayoutGroup>(c.get()))
           record->groups.push_back({group, group->padding, group->spacing, group->childAlignment,
@@ -313,64 +404,88 @@ void UiLayout::Rebuild(GameObject* root) {
   Place(root, {}, {0.5f, 0.5f}, true, nullptr, false);
 }
 
+namespace {
+
+/// Whether the canvas as a whole (its tree's shape, the screen, its settings and transform, the
+/// layout groups', elements' and fitters' settings) is as its last settled pass left it.
+bool SameCanvas(const CanvasLayoutRecord& record, const Canvas& canvas) {
+  const GameObject* root = canvas.gameObject();
+  const Device& device = Runtime::Current().device();
+  if (!record.valid || !record.settled || record.tree_changes != root->treeChanges() ||
+      record.screen_width != device.screen_width || record.screen_height != device.screen_height ||
+      root->parent() != nullptr ||  // fitted through a world object's transform
+      !SameBits(&record.reference_resolution, &canvas.referenceResolution, sizeof(Vec2)))
+    return false;
+  const Vec3 position = root->localPosition(), scale = root->localScale();
+  const float rotation = root->localRotation();
+  if (!SameBits(&position, &record.canvas_position, sizeof(Vec3)) ||
+      !SameBits(&scale, &record.canvas_scale, sizeof(Vec3)) ||
+      !SameBits(&rotation, &record.canvas_rotation, sizeof(float)))
+    return false;
+  for (const WatchedGroup& w : record.groups)
+    if (!SameGroup(w)) return false;
+  for (const WatchedElement& w : record.elements)
+    if (!SameElement(w)) return false;
+  for (const WatchedFitter& w : record.fitters)
+    if (!SameFitter(w)) return false;
+  return true;
+}
+
+}  // namespace
+
 bool UiLayout::RebuildIfChanged(Canvas* canvas) {
+  // The usual frame: nothing noted and nothing else changed.
+  if (const CanvasLayoutRecord* record = canvas->layout_.find();
+      record && record->marked.empty() && !record->settings_changed && SameCanvas(*record, *canvas)) {
+#ifndef NDEBUG
+    CheckNotes(*record);
+#endif
+    return false;
+  }
+  return LayOutChanges(canvas);
+}
+
+bool UiLayout::LayOutChanges(Canvas* canvas) {
   GameObject* root = canvas->gameObject();
   CanvasLayoutRecord& record = canvas->layout_.get();
   const Device& device = Runtime::Current().device();
-  bool whole = !record.valid || !record.settled || record.tree_changes != root->treeChanges() ||
-               record.screen_width != device.screen_width || record.screen_height != device.screen_height ||
-               root->parent() != nullptr ||  // fitted through a world object's transform
-               !SameBits(&record.reference_resolution, &canvas->referenceResolution, sizeof(Vec2));
-  if (!whole) {
-    const Vec3 position = root->localPosition(), scale = root->localScale();
-    const float rotation = root->localRotation();
-    whole = !SameBits(&position, &record.canvas_position, sizeof(Vec3)) ||
-            !SameBits(&scale, &record.canvas_scale, sizeof(Vec3)) ||
-            !SameBits(&rotation, &record.canvas_rotation, sizeof(float));
-  }
-  if (!whole)
-    for (const WatchedGroup& w : record.groups)
-      if (!SameGroup(w)) {
-        whole = true;
-        break;
-      }
-  if (!whole)
-    for (const WatchedElement& w : record.elements)
-      if (!SameElement(w)) {
-        whole = true;
-        break;
-      }
-  if (!whole)
-    for (const WatchedFitter& w : record.fitters)
-      if (!SameFitter(w)) {
-        whole = true;
-        break;
-      }
+  bool whole = !SameCanvas(record, *canvas);
   bool moved = false;
-  if (!whole)
-    for (const WatchedRect& w : record.rects) {
-      if (!SameRectSettings(*w.rt, w)) {
-        whole = true;
-        break;
-      }
-      if (w.resync || UiLayoutRecorder::Moved(w)) {
-        if (w.placed_by_group) {
-          whole = true;  // its group puts it back
-          break;
-        }
-        moved = true;
-      }
+  if (!whole) {
+#ifndef NDEBUG
+    CheckNotes(record);
+#endif
+    // A changed setting: every rectangle is looked at; else only the marked ones can differ.
+    if (record.settings_changed) {
+      for (const WatchedRect& w : record.rects)
+        if (LookAt(w, whole, moved), whole) break;
+    } else {
+      for (std::uint32_t i : record.marked)
+        if (LookAt(record.rects[i], whole, moved), whole) break;
     }
+  }
 
   if (!whole) {
-    if (!moved) return false;
-    // Only positions moved: each moved rectangle is synced as the whole pass would sync it.
-    for (WatchedRect& w : record.rects)
-      if (w.resync || UiLayoutRecorder::Moved(w)) {
+    if (!moved && record.marked.empty() && !record.settings_changed) return false;  // nothing to sync
+    std::vector<std::uint32_t> resyncs;
+    if (moved) {
+      // Only positions moved: each moved rectangle is synced as the whole pass would sync it.
+      auto sync = [&](std::uint32_t i) {
+        WatchedRect& w = record.rects[i];
+        if (!w.resync && !UiLayoutRecorder::Moved(w)) return;
         w.resync = w.rt->SyncWithParent(w.parent_size, w.parent_pivot);
         UiLayoutRecorder::Refresh(w);
-      }
-    return true;
+        if (w.resync) resyncs.push_back(i);
+      };
+      record.laying_out = true;
+      if (record.settings_changed)
+        for (std::uint32_t i = 0; i < record.rects.size(); ++i) sync(i);
+      else
+        for (std::uint32_t i : record.marked) sync(i);
+      record.laying_out = false;
+    }
+    ClearNotes(record, resyncs);
+    return moved;
   }
 
   // The whole pass, and whether it settled: it left everything as it found it. What moved since
@@ -381,11 +496,17 @@ bool UiLayout::RebuildIfChanged(Canvas* canvas) {
   record.groups.clear();
   record.elements.clear();
   record.fitters.clear();
+  record.marked.clear();
+  static const bool hooked = (GameObject::localPositionHook = &UiLayout::NoteMoved, true);  // before any watch
+  (void)hooked;
+  record.laying_out = true;
+  record.pass = ++last_pass;
   const bool had_record = record.valid && record.tree_changes == root->treeChanges();
   if (had_record)
     for (WatchedRect& w : before) UiLayoutRecorder::Refresh(w);
   FitSizes(root);
   Place(root, {}, {0.5f, 0.5f}, true, &record, false);
+  record.laying_out = false;
   record.valid = true;
   record.tree_changes = root->treeChanges();
   record.screen_width = device.screen_width;
@@ -404,6 +525,10 @@ bool UiLayout::RebuildIfChanged(Canvas* canvas) {
               SameBits(&a.local, &b.local, sizeof(Vec3));
   }
   record.settled = settled;
+  std::vector<std::uint32_t> resyncs;
+  for (std::uint32_t i = 0; i < record.rects.size(); ++i)
+    if (record.rects[i].resync) resyncs.push_back(i);
+  ClearNotes(record, resyncs);
   return true;
 }
 

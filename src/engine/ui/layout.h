@@ -76,8 +76,16 @@ class UiLayout {
   static bool Settled(Canvas* canvas);
   /// One element's local position against its parent's rectangle (see RectTransform).
   static void Sync(RectTransform* rt, Vec2 parent_size, Vec2 parent_pivot);
+  /// Tells the record of the canvas that last laid `rt` out that its anchors, pivot or size
+  /// (`settings`) or its position changed, so that the next RebuildIfChanged looks at it: the
+  /// rectangles and canvases that no such note names are taken as they were left.
+  static void NoteChange(RectTransform* rt, bool settings);
 
  private:
+  /// GameObject::localPositionHook: a watched object moved.
+  static void NoteMoved(GameObject& g);
+  /// RebuildIfChanged past its look at whether anything was noted or changed.
+  static bool LayOutChanges(Canvas* canvas);
   static void FitSizes(GameObject* g);
   /// `record`: where to note what the pass saw and left (nullptr: a pass of its own).
   static void Place(GameObject* g, Vec2 parent_size, Vec2 parent_pivot, bool is_root, CanvasLayoutRecord* record,

@@ -60,7 +60,7 @@ float ScrollRect::OffsetFor(float delta) {
   float view_size = view.max - view.min, content_size = c.max - c.min;
   if (content_size < view_size) {
     // A short content counts as tall as the viewport, placed by its pivot.
-    float excess = view_size - content_size, p = content->pivot.y;
+    float excess = view_size - content_size, p = content->pivot().y;
     c.min -= excess * p;
     c.max += excess * (1 - p);
   }

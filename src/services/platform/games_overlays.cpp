@@ -64,8 +64,8 @@ Image* ChildImage(GameObject* row, const char* name) {
 void Inset(GameObject* g, float left, float top, float right, float bottom) {
   auto* rt = g->GetComponent<engine::RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
-  rt->pivot = {0.5f, 0.5f};
-  rt->sizeDelta = {-(left + right), -(top + bottom)};
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({-(left + right), -(top + bottom)});
   rt->SetAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
 }
 
@@ -80,7 +80,7 @@ GameObject* BuildScreen(GameObject* canvas, const std::string& name, const std::
   frame->preserveAspect = false;
   auto* frame_rt = frame->gameObject()->GetComponent<engine::RectTransform>();
   frame_rt->SetAnchors({0.5f, 0}, {0.5f, 1});
-  frame_rt->sizeDelta = {1010, -260};
+  frame_rt->SetSizeDelta({1010, -260});
   frame_rt->SetAnchoredPosition({0, -36});
   GameObject* f = frame->gameObject();
 
@@ -128,15 +128,15 @@ GameObject* BuildScreen(GameObject* canvas, const std::string& name, const std::
   Inset(view, 40, 340, 40, 44);
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   GameObject* viewport = ui::Stretch("Viewport", view);
-  viewport->GetComponent<engine::RectTransform>()->pivot = {0.5f, 1};
+  viewport->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 1});
   viewport->AddComponent<engine::RectMask2D>();
   Image* catcher = viewport->AddComponent<Image>();  // drags between the rows still scroll
   catcher->color = Color::Clear();
   GameObject* content = engine::CreateUiObject("Content_" + name, viewport);
   auto* content_rt = content->GetComponent<engine::RectTransform>();
   content_rt->SetAnchors({0, 1}, {1, 1});
-  content_rt->pivot = {0.5f, 1};
-  content_rt->sizeDelta = {0, 0};
+  content_rt->SetPivot({0.5f, 1});
+  content_rt->SetSizeDelta({0, 0});
   content_rt->SetAnchoredPosition({0, 0});
   auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
   layout->childAlignment = TextAlign::Top;
@@ -233,7 +233,7 @@ void GamesOverlays::FillAchievements() {
         // The steps beside the bar.
         auto* rt = progress->gameObject()->GetComponent<engine::RectTransform>();
         rt->SetAnchoredPosition({566, -34});
-        rt->sizeDelta = {200, 48};
+        rt->SetSizeDelta({200, 48});
       }
       Image* check = ui::Picture("Image_Check", row, {{1, 0.5f}, {-72, 0}, {84, 84}}, "Icons/check");
       check->raycastTarget = false;
@@ -279,7 +279,7 @@ void GamesOverlays::FillLeaderboards() {
       if (Text* title = Child(row, "Text_Title")) {
         auto* rt = title->gameObject()->GetComponent<engine::RectTransform>();
         rt->SetAnchoredPosition({186, 22});
-        rt->sizeDelta = {420, 60};
+        rt->SetSizeDelta({420, 60});
       }
       Text* caption =
           ui::Label("Text_Caption", row, {{0, 0.5f}, {186, -34}, {420, 48}, {0, 0.5f}}, "", 32, TextAlign::Left, kSoftInk, false);

@@ -3,6 +3,7 @@
 // every layout (as the interface once did every frame) and one as it does now, and ask for the
 // very same rectangles after every frame; and they check that a frame in which nothing changed
 // does no layout.
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +23,8 @@ void BuildScreen(GameObject* canvas) {
     GameObject* g = CreateUiObject(name, parent);
     auto* rt = g->GetComponent<RectTransform>();
     rt->SetAnchors(min, max);
-    rt->pivot = pivot;
-    rt->sizeDelta = size;
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
     return g;
   };
@@ -65,18 +66,34 @@ RectTransform* Rect(GameObject* canvas, const std::string& name) { return Named(
 const std::vector<Change>& Changes() {
   static const std::vector<Change> changes = {
       {"nothing", [](GameObject*) {}},
-      {"a panel's size", [](GameObject* c) { Rect(c, "Panel")->sizeDelta = {-120, -260}; }},
+      {"a panel's size", [](GameObject* c) { Rect(c, "Panel")->SetSizeDelta({-120, -260}); }},
       {"a panel's anchors", [](GameObject* c) { Rect(c, "Panel")->SetAnchors({0.05f, 0}, {0.95f, 0.9f}); }},
-      {"a panel's pivot", [](GameObject* c) { Rect(c, "Panel")->pivot = {0.5f, 0.25f}; }},
-      {"a list's pivot", [](GameObject* c) { Rect(c, "List")->pivot = {0.5f, 0.9f}; }},
+      {"a panel's pivot", [](GameObject* c) { Rect(c, "Panel")->SetPivot({0.5f, 0.25f}); }},
+      {"one anchor alone", [](GameObject* c) { Rect(c, "Badge")->SetAnchorMin({0.75f, 0.5f}); }},
+      {"the other anchor alone", [](GameObject* c) { Rect(c, "Dot")->SetAnchorMax({0.9f, 0.6f}); }},
+      {"a list's pivot", [](GameObject* c) { Rect(c, "List")->SetPivot({0.5f, 0.9f}); }},
       {"a position set through the transform", [](GameObject* c) { Named(c, "Badge")->SetLocalPosition({123.4567f, 701.3f, 0}); }},
       {"an anchored position", [](GameObject* c) { Rect(c, "Badge")->SetAnchoredPosition({-61.7f, -12.9f}); }},
       {"a screen position", [](GameObject* c) { Rect(c, "Dot")->SetScreenPosition({333.3f, 777.7f}); }},
+      {"a position set and read back on the screen before the layout", [](GameObject* c) {
+         Named(c, "Badge")->SetLocalPosition({50.5f, 60.25f, 0});
+         Rect(c, "Badge")->ScreenRect();
+       }},
+      {"a position moved and put back before the layout", [](GameObject* c) {
+         GameObject* dot = Named(c, "Dot");
+         const Vec3 at = dot->localPosition();
+         dot->SetLocalPosition(at + Vec3{3, 0, 0});
+         dot->SetLocalPosition(at);
+       }},
       {"a list entry moved by hand (its group puts it back)",
        [](GameObject* c) { Named(c, "Entry2")->SetLocalPosition({5, 5, 0}); }},
       {"a list entry hidden", [](GameObject* c) { Named(c, "Entry3")->SetActive(false); }},
       {"a list entry's preferred height",
        [](GameObject* c) { Named(c, "Entry5")->GetComponent<LayoutElement>()->preferredHeight = 200; }},
+      {"a list laid out at once by hand after a change", [](GameObject* c) {
+         Named(c, "Entry5")->GetComponent<LayoutElement>()->preferredHeight = 150;
+         LayoutRebuilder::ForceRebuildLayoutImmediate(Rect(c, "List"));
+       }},
       {"a list entry opted out",
        [](GameObject* c) { Named(c, "Entry1")->GetComponent<LayoutElement>()->ignoreLayout = true; }},
       {"a list entry's layout element disabled",
@@ -98,7 +115,7 @@ const std::vector<Change>& Changes() {
        [](GameObject* c) { Named(c, "List")->GetComponent<ContentSizeFitter>()->set_enabled(false); }},
       {"a new list entry", [](GameObject* c) {
          GameObject* e = CreateUiObject("Entry7", Named(c, "List"));
-         e->GetComponent<RectTransform>()->sizeDelta = {300, 70};
+         e->GetComponent<RectTransform>()->SetSizeDelta({300, 70});
        }},
       {"a list entry destroyed", [](GameObject* c) { Destroy(Named(c, "Entry2")); }},
       {"an element moved to another parent",
@@ -120,9 +137,9 @@ void Collect(GameObject* g, const std::string& path, std::vector<std::string>& o
   if (auto* rt = g->GetComponent<RectTransform>()) {
     const Vec3 p = g->localPosition();
     char line[256];
-    std::snprintf(line, sizeof line, " at %a %a size %a %a anchors %a %a %a %a pivot %a %a", p.x, p.y, rt->sizeDelta.x,
-                  rt->sizeDelta.y, rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y, rt->pivot.x,
-                  rt->pivot.y);
+    std::snprintf(line, sizeof line, " at %a %a size %a %a anchors %a %a %a %a pivot %a %a", p.x, p.y, rt->sizeDelta().x,
+                  rt->sizeDelta().y, rt->anchorMin().x, rt->anchorMin().y, rt->anchorMax().x, rt->anchorMax().y, rt->pivot().x,
+                  rt->pivot().y);
     out.push_back(here + line);
   }
   for (std::size_t i = 0; i < g->childCount(); ++i) Collect(g->GetChild(i), here, out);
@@ -191,6 +208,98 @@ TEST(LayoutOnChange, ChangesOneAfterAnotherKeepBothProcessesAlike) {
   EXPECT_EQ(on_change.Rects(), every_time.Rects());
 }
 
+/// Changes spread over several frames, each frame's after the layout of the one before: a
+/// rectangle's change after the canvas noted it, a copy of a noted rectangle, a rectangle that
+/// went over to another canvas or sits under a canvas inside the canvas.
+struct Story {
+  const char* what;
+  std::vector<std::function<void(GameObject* canvas)>> frames;
+};
+
+void Move(GameObject* g, Vec3 by) { g->SetLocalPosition(g->localPosition() + by); }
+
+const std::vector<Story>& Stories() {
+  static const std::vector<Story> stories = {
+      {"a copy of an element, then the copy and the original moved and changed",
+       {[](GameObject* c) { Instantiate(Named(c, "Badge"), c)->set_name("Copy"); },
+        [](GameObject* c) { Move(Named(c, "Copy"), {-40.5f, 12.25f, 0}); },
+        [](GameObject* c) { Move(Named(c, "Badge"), {7, -3, 0}); },
+        [](GameObject* c) { Rect(c, "Copy")->SetSizeDelta({55, 66}); },
+        [](GameObject* c) { Rect(c, "Copy")->SetAnchoredPosition({-10, -20}); },
+        [](GameObject* c) { Move(Named(c, "Copy"), {1, 1, 0}); }}},
+      {"an element gone over to a second canvas, then moved and changed there",
+       {[](GameObject*) { CreateUiObject("Second", nullptr)->AddComponent<Canvas>(); },
+        [](GameObject* c) { Named(c, "Dot")->SetParent(GameObject::Find("Second"), false); },
+        [](GameObject*) { Move(GameObject::Find("Second")->FindChild("Dot"), {20, 30, 0}); },
+        [](GameObject*) { GameObject::Find("Second")->FindChild("Dot")->GetComponent<RectTransform>()->SetPivot({1, 1}); },
+        [](GameObject* c) {
+          Move(GameObject::Find("Second")->FindChild("Dot"), {-5, 0, 0});
+          Move(Named(c, "Badge"), {0, 9, 0});
+        },
+        [](GameObject* c) { Named(c, "Badge")->SetParent(GameObject::Find("Second"), false); },
+        [](GameObject*) { GameObject::Find("Second")->FindChild("Badge")->GetComponent<RectTransform>()->SetAnchoredPosition({4, 4}); }}},
+      {"elements under a canvas inside the canvas",
+       {[](GameObject* c) { Named(c, "Panel")->AddComponent<Canvas>(); },
+        [](GameObject* c) { Move(Named(c, "List"), {0, -25, 0}); },
+        [](GameObject* c) { Rect(c, "List")->SetPivot({0.5f, 0.5f}); },
+        [](GameObject* c) { Move(Named(c, "Entry1")->FindChild("Icon"), {3, 3, 0}); },
+        [](GameObject* c) { Move(Named(c, "Entry2"), {0, 8, 0}); }}},
+      {"screen queries between the frames",
+       {[](GameObject* c) {
+          Move(Named(c, "Badge"), {10, 10, 0});
+          Rect(c, "Badge")->ScreenCenter();
+        },
+        [](GameObject* c) {
+          Rect(c, "Panel")->SetSizeDelta({-100, -100});
+          Rect(c, "Dot")->ContainsScreenPoint({10, 10});
+        },
+        [](GameObject* c) { Rect(c, "Dot")->LocalToScreen({1, 2}); },
+        [](GameObject* c) {
+          Move(Named(c, "Dot"), {-2, 2, 0});
+          Rect(c, "Dot")->anchoredPosition();
+        }}},
+      {"an element moved every frame while others change",
+       {[](GameObject* c) { Move(Named(c, "Badge"), {1.5f, 0, 0}); },
+        [](GameObject* c) {
+          Move(Named(c, "Badge"), {1.5f, 0, 0});
+          Rect(c, "Label")->SetSizeDelta({640, 90});
+        },
+        [](GameObject* c) {
+          Move(Named(c, "Badge"), {1.5f, 0, 0});
+          Move(Named(c, "Dot"), {0, 1.5f, 0});
+        },
+        [](GameObject* c) { Move(Named(c, "Badge"), {1.5f, 0, 0}); },
+        [](GameObject*) {}}},
+  };
+  return stories;
+}
+
+/// Every rectangle of every root canvas, in hierarchy order.
+std::vector<std::string> AllRects(Process& p) {
+  std::vector<std::string> out = p.Rects();
+  if (GameObject* second = GameObject::Find("Second")) Collect(second, "", out);
+  return out;
+}
+
+TEST(LayoutOnChange, ChangesOverSeveralFramesKeepBothProcessesAlike) {
+  for (const Story& story : Stories()) {
+    SCOPED_TRACE(story.what);
+    Process on_change(false), every_time(true);
+    for (std::size_t frame = 0; frame < story.frames.size() + 2; ++frame) {
+      SCOPED_TRACE(frame);
+      for (Process* p : {&on_change, &every_time}) {
+        if (frame < story.frames.size()) p->Apply({"", story.frames[frame]});
+        p->Frames(1);
+      }
+      Runtime::MakeCurrent(on_change.runtime.get());
+      const std::vector<std::string> a = AllRects(on_change);
+      Runtime::MakeCurrent(every_time.runtime.get());
+      const std::vector<std::string> b = AllRects(every_time);
+      EXPECT_EQ(a, b);
+    }
+  }
+}
+
 class LayoutWork : public UiTest {
  protected:
   void SetUp() override {
@@ -210,12 +319,21 @@ TEST_F(LayoutWork, AFrameWithNothingChangedDoesNoLayout) {
   Named(canvas_object, "Label")->GetComponent<Text>()->SetText("two");
   EXPECT_FALSE(UiLayout::RebuildIfChanged(canvas));
   EXPECT_NE(FindText(Paint(), "two"), nullptr);
+  // Nor does a rectangle moved and put back, or given the size it has.
+  GameObject* dot = Named(canvas_object, "Dot");
+  const Vec3 at = dot->localPosition();
+  dot->SetLocalPosition(at + Vec3{0, 4, 0});
+  dot->SetLocalPosition(at);
+  Rect(canvas_object, "Badge")->SetSizeDelta(Rect(canvas_object, "Badge")->sizeDelta());
+  EXPECT_FALSE(UiLayout::RebuildIfChanged(canvas));
+  Frames(1);
+  EXPECT_FALSE(UiLayout::RebuildIfChanged(canvas));
 }
 
 TEST_F(LayoutWork, EveryChangeThatMovesSomethingIsLaidOutAtTheNextLayout) {
   for (const Change& change : Changes()) {
     const std::string what = change.what;
-    if (what == "nothing" || what == "a text") continue;
+    if (what == "nothing" || what == "a text" || what == "a position moved and put back before the layout") continue;
     SCOPED_TRACE(what);
     change.apply(canvas_object);
     EXPECT_TRUE(UiLayout::RebuildIfChanged(canvas));

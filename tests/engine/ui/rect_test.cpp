@@ -100,7 +100,7 @@ TEST_F(Rects, APositionSetThroughTheTransformBecomesTheAnchoredPosition) {
   rt->gameObject()->SetLocalPosition({100, 200, 0});
   // Local positions run from the panel's centre; the anchor is its top-right corner (540, 960).
   EXPECT_EQ(rt->anchoredPosition(), (Vec2{-440, -760}));
-  panel->GetComponent<RectTransform>()->sizeDelta = {1080, 2340};
+  panel->GetComponent<RectTransform>()->SetSizeDelta({1080, 2340});
   Frames(1);  // the interface brings positions up to date once a frame
   EXPECT_EQ(rt->gameObject()->localPosition(), (Vec3{100, 410, 0})) << "still 440 left of and 760 below the corner";
 }
@@ -124,7 +124,7 @@ TEST_F(Rects, SizeWithCurrentAnchorsKeepsThePivotWhereItIs) {
   rt->SetSizeWithCurrentAnchors(RectAxis::Vertical, 400);
   rt->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 500);
   EXPECT_EQ(rt->rectSize(), (Vec2{500, 400}));
-  EXPECT_EQ(rt->sizeDelta, (Vec2{500 - 1080, 400}));
+  EXPECT_EQ(rt->sizeDelta(), (Vec2{500 - 1080, 400}));
   EXPECT_TRUE(RectNear(rt->ScreenRect(), {290, 1520, 500, 400})) << "grows downwards from the top edge";
 }
 

@@ -70,7 +70,7 @@ TEST_F(Scrolling, EntriesMadeFromATemplateAreStackedAndKeepTheirOwnReferences) {
   // As the shop rebuilds its list: destroy the rows, then one copy of the entry template per item.
   runtime.resources().RegisterTemplate("UI/ShopEntry", [](GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
-    rt->sizeDelta = {500, 200};
+    rt->SetSizeDelta({500, 200});
     root.AddComponent<Image>()->sprite = "Shop/Entry";
     GameObject* buy = CreateUiObject("Button_Buy", &root);
     buy->GetComponent<RectTransform>()->SetAnchoredPosition({300, 0});
@@ -115,7 +115,7 @@ TEST_F(Scrolling, PaddingSpacingAndChildWidthFollowTheGroup) {
   group->childAlignment = TextAlign::Top;
   Frames(1);
   EXPECT_TRUE(RectNear(Entry(1)->ScreenRect(), {50, kViewTop - 20 - kRow, 960, kRow})) << "keeps the width it was given";
-  Entry(1)->sizeDelta.x = 500;
+  Entry(1)->SetSizeDelta({500, Entry(1)->sizeDelta().y});
   Frames(1);
   EXPECT_NEAR(Entry(1)->ScreenRect().x, 50 + (960 - 500) / 2.f, 0.01f) << "centred across";
 }

@@ -32,8 +32,8 @@ class UiTest : public EngineTest {
     GameObject* g = CreateUiObject(name, parent);
     auto* rt = g->GetComponent<RectTransform>();
     rt->SetAnchors(anchor_min, anchor_max);
-    rt->pivot = pivot;
-    rt->sizeDelta = size;
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
     if (with_image) g->AddComponent<Image>()->sprite = "Icons/" + name;
     return g;
