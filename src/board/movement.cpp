@@ -41,12 +41,18 @@ float HeadingOf(engine::Vec2 direction) {
 
 }  // namespace
 
-ManagementMoto* Movement::Moto() const { return gameObject()->GetComponent<ManagementMoto>(); }
+ManagementMoto* Movement::Moto() const {
+  if (ManagementMoto* moto = moto_.get()) return moto;
+  ManagementMoto* moto = gameObject()->GetComponent<ManagementMoto>();
+  moto_ = moto;
+  return moto;
+}
 
-float Movement::CurrentSpeed() const {
+float Movement::CurrentSpeed() const { return SpeedIn(RunningGame()); }
+
+float Movement::SpeedIn(const GameState* game) const {
   const ManagementMoto* moto = Moto();
   if (moto && moto->meteorology_effect) return kWeatherSpeed;
-  const GameState* game = RunningGame();
   return game ? speed * game->economy.turbo_factor * game->economy.velocity_factor : speed;
 }
 
@@ -91,7 +97,7 @@ void Movement::Update() {
   engine::PathCreator* path = roadLinePath2.get();
   GameState* game = RunningGame();
   if (!path || !game) return;
-  const float frame_speed = CurrentSpeed();
+  const float frame_speed = SpeedIn(game);
 
   if (Same(copy->position(), targetPosition)) {
     percentagePosition = percentagePosition >= kLastStep ? 0.0f : percentagePosition + kStep;
@@ -118,7 +124,7 @@ void Movement::Update() {
     in_line_up = 0;
   }
 
-  Weather();
+  Weather(game);
   if (pointer_hand) pointer_hand->SetPosition(copy->position());
 }
 
@@ -156,8 +162,7 @@ void Movement::PayLap() {
   ShowParticle("Popup_Text_Money", effect, 0, 0, shown, moto->revenue_letter, at.x, at.y);
 }
 
-void Movement::Weather() {
-  const GameState* game = RunningGame();
+void Movement::Weather(const GameState* game) {
   ManagementMoto* moto = Moto();
   if (!game || !moto) return;
   // Most frames have no weather and no slowed copy: they end here.

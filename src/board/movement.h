@@ -16,6 +16,7 @@
 
 namespace game {
 
+struct GameState;
 class Inventory;
 class ManagementMoto;
 
@@ -48,8 +49,11 @@ class Movement final : public engine::Component {
   /// bends (`bend`) along the track's own direction where it is, so it leans round smoothly.
   void Orient(bool bend);
   void PayLap();
-  void Weather();
+  void Weather(const GameState* game);
+  float SpeedIn(const GameState* game) const;
+  /// The copy's moto script, found once and kept.
   ManagementMoto* Moto() const;
+  mutable engine::Ref<ManagementMoto> moto_;
 };
 
 }  // namespace game
