@@ -313,6 +313,116 @@ TEST(Screenshots, StillPicturesAnywhereInTheOrderGoIntoTheBackdropWithoutChangin
   SDL_FreeSurface(surface);
 }
 
+// Over the backdrop only the rectangles where something moved, came or went are repainted, from
+// the backdrop up and clipped to them. Whatever a rectangle's edge cuts (pictures the renderer
+// scales, nine-sliced panels, filled bars, turned, flipped, see-through and additive pictures,
+// texts, shapes, pictures reaching past the screen's edge) must keep the pixels of painting
+// everything in order, frame after frame, as the movers sweep across them at fractional places.
+TEST(Screenshots, RepaintingOnlyWhatChangedKeepsEveryPixelOfPaintingEverything) {
+  constexpr int kW = 200, kH = 360;
+  auto sprite = [](const char* path, Vec2 at, Vec2 size) {
+    DrawSprite s;
+    s.sprite = path;
+    s.center = at;
+    s.size = size;
+    return s;
+  };
+  auto frame_list = [&](int frame) {
+    const float f = static_cast<float>(frame);
+    DrawList list;
+    list.screen_width = kW;
+    list.screen_height = kH;
+    list.clear_color = Color::Hex(0x20303a);
+    list.commands.push_back(sprite("Track/background", {100, 180}, {200, 360}));
+    list.commands.push_back(sprite("Track/road", {100, 180}, {200, 360}));
+    // Movers under the still pictures: a lapping moto and one going to and fro.
+    DrawSprite lap = sprite("Motos/parts/Moto13_1", {100 + 75 * std::cos(f * 0.21f), 180 + 140 * std::sin(f * 0.21f)},
+                            {21.3f, 42.7f});
+    lap.rotation = f * 7.5f;
+    list.commands.push_back(lap);
+    list.commands.push_back(sprite("Motos/parts/Moto14_1", {7.3f + 3.1f * static_cast<float>(frame % 60), 95.6f}, {23.4f, 46.1f}));
+    // Still pictures of every kind the movers pass under.
+    for (int k = 0; k < 6; ++k) {
+      const Vec2 at{45.5f + 55.25f * static_cast<float>(k % 3), 300.5f - 70.3f * static_cast<float>(k / 3)};
+      DrawSprite slot = sprite("Slots/Slot_GrisOscuro", at, {47.3f, 47.3f});
+      list.commands.push_back(slot);
+      DrawSprite ghost = sprite("Motos/parts/Moto12_1", at, {19.7f, 39.1f});
+      ghost.blend = BlendMode::SeeThrough;
+      ghost.flip_x = k == 4;
+      list.commands.push_back(ghost);
+    }
+    DrawSprite panel = sprite("UI/hud_pill", {100, 40.5f}, {190.5f, 44.2f});
+    panel.slice_left = panel.slice_right = panel.slice_top = panel.slice_bottom = 14.3f;
+    list.commands.push_back(panel);
+    DrawSprite bar = sprite("UI/progress_fill", {100, 95.5f}, {150.7f, 20.3f});
+    bar.fill = FillMethod::Horizontal;
+    bar.fill_amount = 0.63f;
+    list.commands.push_back(bar);
+    DrawSprite edge = sprite("Icons/money", {3.5f, 150.5f}, {31.3f, 31.3f});  // reaches past the left edge
+    list.commands.push_back(edge);
+    DrawSprite turned = sprite("Icons/star", {150.5f, 160.5f}, {33.3f, 33.3f});
+    turned.rotation = 33;
+    list.commands.push_back(turned);
+    DrawSprite glow = sprite("UI/bright", {60.5f, 175.5f}, {61.3f, 61.3f});
+    glow.blend = BlendMode::Additive;
+    glow.color.a = 0.7f;
+    list.commands.push_back(glow);
+    DrawRect dim;
+    dim.rect = {120.3f, 200.7f, 60.2f, 30.4f};
+    dim.color = Color::Hex(0x1b2940, 0.6f);
+    dim.corner_radius = 7;
+    list.commands.push_back(dim);
+    DrawText label;
+    label.text = frame % 9 < 5 ? "12.5 K" : "13 K";
+    label.box = {20, 25, 160, 30};
+    label.font_size = 17;
+    list.commands.push_back(label);
+    // Movers over everything: a pulsing light, a hand pointing to and fro, a coin that comes and goes.
+    DrawSprite line = sprite("Track/start_line", {185.5f, 180}, {20.7f, 130.3f});
+    line.color.a = 0.5f + 0.4f * static_cast<float>(frame % 7) / 7.f;
+    list.commands.push_back(line);
+    list.commands.push_back(sprite("Icons/PointerHand", {110.5f + 20 * std::sin(f * 0.3f), 230.25f}, {33.7f, 41.3f}));
+    if (frame % 13 < 6) list.commands.push_back(sprite("Icons/money", {140.5f, 60.75f + f}, {19.3f, 19.3f}));
+    return list;
+  };
+  auto snapshot = [](SDL_Surface* surface) {
+    return std::string(static_cast<const char*>(surface->pixels), static_cast<std::size_t>(surface->pitch * surface->h));
+  };
+  auto fresh = [&](const DrawList& list) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::string out;
+    {
+      DrawListRenderer painter(renderer, kSprites, Fonts());
+      painter.Paint(list);
+      out = snapshot(surface);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return out;
+  };
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    DrawListRenderer painter(renderer, kSprites, Fonts());
+    std::string first;
+    for (int frame = 0; frame < 90; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      const DrawList list = frame_list(frame);
+      painter.Paint(list);
+      const std::string shown = snapshot(surface);
+      ASSERT_EQ(shown, fresh(list));
+      if (frame == 0) first = shown;
+      if (frame == 30) {
+        EXPECT_NE(shown, first) << "the movers show";
+      }
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // On a screen of another shape the bars around the game view keep the outside colour, also
 // where a picture reaches past the view, in the first frame and in those painted over the
 // backdrop texture.

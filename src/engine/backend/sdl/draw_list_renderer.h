@@ -32,7 +32,9 @@ class DrawListRenderer {
   Vec2 RequestSize(const DrawSprite& s) const;
   void PaintText(const DrawText& t);
   void PaintRect(const DrawRect& r);
-  void SetClip(const PixelRect& clip);
+  /// Clips what follows to `clip` (and to the region being repainted, if any); false when the
+  /// two do not meet, so that nothing of the command can show.
+  bool SetClip(const PixelRect& clip);
   SDL_FRect ToSdl(Vec2 center, Vec2 size) const;
 
   /// Paints the commands of `list` from `first` up to `end` (sprites, texts and shapes) that
@@ -42,6 +44,12 @@ class DrawListRenderer {
   void FillBackground(const DrawList& list, SDL_Color background);
   /// Draws the commands `members` marks once into the backdrop texture.
   bool BuildBackdrop(const DrawList& list, const std::vector<bool>& members, SDL_Color background);
+  /// Brings the frame texture to the backdrop with the commands `in_backdrop` leaves out painted
+  /// over it, repainting only the pixels those commands changed since the last frame (`rects`:
+  /// each command's pixels, top-left origin), then copies it to `area`; false when there is no
+  /// frame texture to keep.
+  bool PaintOverBackdrop(const DrawList& list, const std::vector<bool>& in_backdrop, const std::vector<SDL_Rect>& rects,
+                         const SDL_Rect& area);
 
   SDL_Renderer* renderer_;
   SpriteCache sprites_;
@@ -62,6 +70,18 @@ class DrawListRenderer {
   int backdrop_w_ = 0, backdrop_h_ = 0;
   SDL_Color backdrop_background_{0, 0, 0, 0};
   SDL_Color backdrop_outside_{0, 0, 0, 0};
+  std::uint64_t backdrop_serial_ = 0;         // counts the builds of the backdrop
+  // The frame: the backdrop with the rest painted over it, kept from one frame to the next, so
+  // that a frame repaints only the rectangles where something over the backdrop moved, came or
+  // went (each from the backdrop up, clipped to it), and copies the whole frame to the screen.
+  SDL_Texture* frame_ = nullptr;
+  int frame_w_ = 0, frame_h_ = 0;
+  bool frame_ready_ = false;                  // the frame holds what frame_of_ says
+  std::uint64_t frame_serial_ = 0;            // over the backdrop of this build
+  std::vector<DrawCommand> frame_of_;         // the commands painted over the backdrop in it, in order
+  std::vector<std::size_t> frame_hashes_;     // and their hashes
+  std::vector<SDL_Rect> frame_rects_;         // and the pixels each can touch
+  const SDL_Rect* region_ = nullptr;          // while repainting part of the frame: that part
 };
 
 }  // namespace engine::sdl
