@@ -327,7 +327,8 @@ TEST(Screenshots, RepaintingOnlyWhatChangedKeepsEveryPixelOfPaintingEverything) 
     s.size = size;
     return s;
   };
-  auto frame_list = [&](int frame) {
+  // `past_edge`: with a picture reaching past the screen's left edge.
+  auto frame_list = [&](int frame, bool past_edge) {
     const float f = static_cast<float>(frame);
     DrawList list;
     list.screen_width = kW;
@@ -340,7 +341,7 @@ TEST(Screenshots, RepaintingOnlyWhatChangedKeepsEveryPixelOfPaintingEverything) 
                             {21.3f, 42.7f});
     lap.rotation = f * 7.5f;
     list.commands.push_back(lap);
-    list.commands.push_back(sprite("Motos/parts/Moto14_1", {7.3f + 3.1f * static_cast<float>(frame % 60), 95.6f}, {23.4f, 46.1f}));
+    list.commands.push_back(sprite("Motos/parts/Moto14_1", {20.3f + 2.7f * static_cast<float>(frame % 60), 95.6f}, {23.4f, 46.1f}));
     // Still pictures of every kind the movers pass under.
     for (int k = 0; k < 6; ++k) {
       const Vec2 at{45.5f + 55.25f * static_cast<float>(k % 3), 300.5f - 70.3f * static_cast<float>(k / 3)};
@@ -358,8 +359,7 @@ TEST(Screenshots, RepaintingOnlyWhatChangedKeepsEveryPixelOfPaintingEverything) 
     bar.fill = FillMethod::Horizontal;
     bar.fill_amount = 0.63f;
     list.commands.push_back(bar);
-    DrawSprite edge = sprite("Icons/money", {3.5f, 150.5f}, {31.3f, 31.3f});  // reaches past the left edge
-    list.commands.push_back(edge);
+    if (past_edge) list.commands.push_back(sprite("Icons/money", {3.5f, 150.5f}, {31.3f, 31.3f}));
     DrawSprite turned = sprite("Icons/star", {150.5f, 160.5f}, {33.3f, 33.3f});
     turned.rotation = 33;
     list.commands.push_back(turned);
@@ -385,42 +385,59 @@ TEST(Screenshots, RepaintingOnlyWhatChangedKeepsEveryPixelOfPaintingEverything) 
     if (frame % 13 < 6) list.commands.push_back(sprite("Icons/money", {140.5f, 60.75f + f}, {19.3f, 19.3f}));
     return list;
   };
-  auto snapshot = [](SDL_Surface* surface) {
-    return std::string(static_cast<const char*>(surface->pixels), static_cast<std::size_t>(surface->pitch * surface->h));
+  // Painted in a frame texture, or right in a target that keeps its pixels (the software
+  // window), also with the game area away from the target's corner; the pixels of the game area
+  // compared with a fresh painter's. (Away from the corner, what reaches past the area's edge is
+  // cut there in the backdrop, which is the area alone, and not in a fresh painter's first frame.)
+  struct Mode {
+    bool kept;
+    SDL_Point offset;
+    int surface_w, surface_h;
   };
-  auto fresh = [&](const DrawList& list) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (const Mode& mode : {Mode{false, {0, 0}, kW, kH}, Mode{true, {0, 0}, kW, kH}, Mode{true, {13, 7}, kW + 40, kH + 20}}) {
+    SCOPED_TRACE(std::string(mode.kept ? "kept target" : "frame texture") + " at " + std::to_string(mode.offset.x));
+    auto area_of = [&](SDL_Surface* surface) {
+      std::string out;
+      for (int y = 0; y < kH; ++y)
+        out.append(static_cast<const char*>(surface->pixels) + (y + mode.offset.y) * surface->pitch + mode.offset.x * 4,
+                   static_cast<std::size_t>(kW) * 4);
+      return out;
+    };
+    auto fresh = [&](const DrawList& list) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mode.surface_w, mode.surface_h, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+      std::string out;
+      {
+        DrawListRenderer painter(renderer, kSprites, Fonts());
+        painter.Paint(list, mode.offset);
+        out = area_of(surface);
+      }
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+      return out;
+    };
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mode.surface_w, mode.surface_h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::string out;
+    ASSERT_NE(renderer, nullptr);
     {
       DrawListRenderer painter(renderer, kSprites, Fonts());
-      painter.Paint(list);
-      out = snapshot(surface);
+      painter.SetTargetKept(mode.kept);
+      std::string first;
+      for (int frame = 0; frame < 90; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const DrawList list = frame_list(frame, mode.offset.x == 0);
+        painter.Paint(list, mode.offset);
+        const std::string shown = area_of(surface);
+        ASSERT_EQ(shown, fresh(list));
+        if (frame == 0) first = shown;
+        if (frame == 30) {
+          EXPECT_NE(shown, first) << "the movers show";
+        }
+      }
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
-    return out;
-  };
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  {
-    DrawListRenderer painter(renderer, kSprites, Fonts());
-    std::string first;
-    for (int frame = 0; frame < 90; ++frame) {
-      SCOPED_TRACE("frame " + std::to_string(frame));
-      const DrawList list = frame_list(frame);
-      painter.Paint(list);
-      const std::string shown = snapshot(surface);
-      ASSERT_EQ(shown, fresh(list));
-      if (frame == 0) first = shown;
-      if (frame == 30) {
-        EXPECT_NE(shown, first) << "the movers show";
-      }
-    }
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 // On a screen of another shape the bars around the game view keep the outside colour, also

@@ -337,14 +337,26 @@ bool DrawListRenderer::BuildBackdrop(const DrawList& list, const std::vector<boo
 bool DrawListRenderer::PaintOverBackdrop(const DrawList& list, const std::vector<bool>& in_backdrop,
                                          const std::vector<SDL_Rect>& rects, const SDL_Rect& area) {
   const int w = area.w, h = area.h;
-  if (!frame_ || frame_w_ != w || frame_h_ != h) {
+  // Where the frame is kept: in the target itself when it keeps its pixels, else in a texture.
+  const bool in_target = target_kept_ && SDL_GetRenderTarget(renderer_) == nullptr;
+  int surface_w = w, surface_h = h;
+  if (in_target) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    if (SDL_GetRendererOutputSize(renderer_, &surface_w, &surface_h) != 0) return false;
+  } else if (!frame_ || frame_w_ != w || frame_h_ != h) {
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    frame_w_ = w;
-    frame_h_ = h;
-    frame_ready_ = false;
+    if (!frame_) return false;
   }
-  if (!frame_) return false;
+  const SDL_Rect place = in_target ? area : SDL_Rect{0, 0, w, h};  // the game area in what keeps the frame
+  if (in_target != frame_in_target_ || !SDL_RectEquals(&place, &frame_place_) || frame_w_ != surface_w ||
+      frame_h_ != surface_h)
+    frame_ready_ = false;
+  frame_in_target_ = in_target;
+  frame_place_ = place;
+  frame_w_ = surface_w;
+  frame_h_ = surface_h;
   std::vector<std::size_t> over;  // this frame's commands over the backdrop
   for (std::size_t i = 0; i < list.commands.size(); ++i)
     if (!in_backdrop[i]) over.push_back(i);
@@ -406,19 +418,20 @@ bool DrawListRenderer::PaintOverBackdrop(const DrawList& list, const std::vector
   }
 
   SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-  if (SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
+  if (!in_target && SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
   const SDL_Point offset = offset_;
-  offset_ = {0, 0};  // the frame is the game area alone
+  offset_ = {place.x, place.y};
   SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (whole) {
-    SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, backdrop_, nullptr, &place);
     PaintRange(list, 0, list.commands.size(), &in_backdrop);
   } else {
     for (const SDL_Rect& r : changed) {
+      const SDL_Rect at{r.x + place.x, r.y + place.y, r.w, r.h};
       SDL_RenderSetClipRect(renderer_, nullptr);
-      SDL_RenderCopy(renderer_, backdrop_, &r, &r);
-      region_ = &r;
+      SDL_RenderCopy(renderer_, backdrop_, &r, &at);
+      region_ = &at;
       for (std::size_t i : over)
         if (Meet(rects[i], r)) PaintRange(list, i, i + 1);
       region_ = nullptr;
@@ -426,7 +439,7 @@ bool DrawListRenderer::PaintOverBackdrop(const DrawList& list, const std::vector
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   offset_ = offset;
-  SDL_SetRenderTarget(renderer_, screen);
+  if (!in_target) SDL_SetRenderTarget(renderer_, screen);
 
   frame_of_.clear();
   frame_rects_.clear();
@@ -437,10 +450,19 @@ bool DrawListRenderer::PaintOverBackdrop(const DrawList& list, const std::vector
   frame_hashes_ = std::move(hashes);
   frame_serial_ = backdrop_serial_;
   frame_ready_ = true;
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, frame_, nullptr, &area);
+  if (!in_target) {
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_, nullptr, &area);
+  }
   return true;
 }
+
+void DrawListRenderer::SetTargetKept(bool kept) {
+  target_kept_ = kept;
+  frame_ready_ = false;
+}
+
+void DrawListRenderer::ForgetTarget() { frame_ready_ = false; }
 
 void DrawListRenderer::FillBackground(const DrawList& list, SDL_Color background) {
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -639,8 +661,9 @@ void DrawListRenderer::PaintSprite(const DrawSprite& s) {
   }
   if (region_ && s.rotation == 0 && flip == 0) {
     // Cut by the edge of the region being repainted, a picture the renderer scales would be
-    // sampled from the edge on: its doubled copy scaled once to the whole rectangle is copied
-    // instead (one reaching past the frame's edges the renderer scales apart itself, then copies).
+    // sampled from the edge on: its copy scaled once to the whole rectangle, doubled across, is
+    // copied instead (one reaching past the frame's edges the renderer scales apart itself, then
+    // copies).
     const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const SDL_Rect frame{0, 0, frame_w_, frame_h_};
     SDL_Rect inside;

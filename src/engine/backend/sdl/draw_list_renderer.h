@@ -25,6 +25,14 @@ class DrawListRenderer {
   /// (the letterboxed game area of a window).
   void Paint(const DrawList& list, SDL_Point offset = {0, 0});
   SpriteCache& sprites() { return sprites_; }
+  /// Whether the renderer's own target (not a texture) keeps the pixels painted into it from one
+  /// Paint to the next, nothing else painting over the game area (a software renderer's surface):
+  /// then a frame repaints what changed right there, instead of in a frame texture of its own
+  /// that it copies whole to the target. Off at first.
+  void SetTargetKept(bool kept);
+  /// Something else painted over the game area of the kept target, or the target was made anew:
+  /// the next frame is painted whole.
+  void ForgetTarget();
 
  private:
   void PaintSprite(const DrawSprite& s);
@@ -74,8 +82,12 @@ class DrawListRenderer {
   // The frame: the backdrop with the rest painted over it, kept from one frame to the next, so
   // that a frame repaints only the rectangles where something over the backdrop moved, came or
   // went (each from the backdrop up, clipped to it), and copies the whole frame to the screen.
+  // With a target that keeps its pixels, the frame is kept in the target.
+  bool target_kept_ = false;
   SDL_Texture* frame_ = nullptr;
-  int frame_w_ = 0, frame_h_ = 0;
+  bool frame_in_target_ = false;              // the frame is kept in the target, not in frame_
+  SDL_Rect frame_place_{0, 0, 0, 0};          // the game area in what keeps the frame
+  int frame_w_ = 0, frame_h_ = 0;             // the size of what keeps the frame
   bool frame_ready_ = false;                  // the frame holds what frame_of_ says
   std::uint64_t frame_serial_ = 0;            // over the backdrop of this build
   std::vector<DrawCommand> frame_of_;         // the commands painted over the backdrop in it, in order

@@ -16,6 +16,8 @@
 namespace engine::sdl {
 
 namespace {
+/// A scaled copy not used for this many frames is dropped.
+constexpr std::uint64_t kScaledCopyFrames = 30;
 // Rasterise at the next step of a ladder 2^(k/8) pixels: at most ~9 % larger than needed.
 int LadderStep(float pixels) {
   if (pixels <= 4) return 4;
@@ -190,13 +192,17 @@ SDL_Texture* SpriteCache::Scaled(const std::string& path, float w, float h, int 
   if (out_w <= 0 || out_h <= 0 || !Get(path, w, h)) return nullptr;
   int rw = 0, rh = 0;
   Entry& e = textures_.at(Key(path, w, h, rw, rh));
-  for (const ScaledCopy& c : e.scaled)
-    if (c.w == out_w && c.h == out_h) return c.texture;
-  // The picture scaled to out_w × out_h, then each of its pixels doubled both ways: both
-  // copies take the picture's own pixels, alpha and all (no tint, no blending).
+  e.last_used = frame_;
+  for (ScaledCopy& c : e.scaled)
+    if (c.w == out_w && c.h == out_h) {
+      c.last_used = frame_;
+      return c.texture;
+    }
+  // The picture scaled to out_w × out_h, then each of its pixels doubled across: both copies
+  // take the picture's own pixels, alpha and all (no tint, no blending).
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
   SDL_Texture* once = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w, out_h);
-  SDL_Texture* doubled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 2 * out_w, 2 * out_h);
+  SDL_Texture* doubled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 2 * out_w, out_h);
   bool ok = once && doubled && SDL_SetRenderTarget(renderer_, once) == 0;
   if (ok) {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -221,12 +227,22 @@ SDL_Texture* SpriteCache::Scaled(const std::string& path, float w, float h, int 
     SDL_DestroyTexture(doubled);
     doubled = nullptr;
   }
-  e.scaled.push_back({out_w, out_h, doubled});
+  e.scaled.push_back({out_w, out_h, doubled, frame_});
   return doubled;
 }
 
 void SpriteCache::EndFrame() {
   ++frame_;
+  // The scaled copies serve pictures cut while they pass under something moving: dropped soon
+  // after, they take little room.
+  for (auto& [key, e] : textures_)
+    for (auto c = e.scaled.begin(); c != e.scaled.end();)
+      if (frame_ - c->last_used > kScaledCopyFrames) {
+        if (c->texture) SDL_DestroyTexture(c->texture);
+        c = e.scaled.erase(c);
+      } else {
+        ++c;
+      }
   if (textures_.size() < 600) return;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frame_ - it->second.last_used > 300) {

@@ -33,11 +33,12 @@ class SpriteCache {
   SDL_Texture* Get(const std::string& path, float w, float h, int* tex_w = nullptr, int* tex_h = nullptr);
   /// The picture Get(path, w, h) gives scaled to exactly `out_w` × `out_h` pixels, as the
   /// renderer scales a whole texture it copies to a rectangle of that size (nearest pixel), with
-  /// each pixel then doubled both ways; made once and kept with the picture. Copied (scaled by
-  /// one half) to such a rectangle under a clip, it gives the pixels inside the clip that the
-  /// picture copied whole would: the renderer samples a clipped scaled copy from the clip's edge
-  /// on, which halving keeps on whole pixels, and blends it as it blends every scaled copy.
-  /// nullptr when there is no such picture or no render targets.
+  /// each pixel then doubled across; kept with the picture while it is used, dropped some frames
+  /// after. Copied (halved across) to such a rectangle under a clip, it gives the pixels inside
+  /// the clip that the picture copied whole would: the renderer samples a clipped scaled copy
+  /// from the clip's edge on, which halving (or not scaling, upright) keeps on whole pixels, and
+  /// blends it as it blends every scaled copy. nullptr when there is no such picture or no
+  /// render targets.
   SDL_Texture* Scaled(const std::string& path, float w, float h, int out_w, int out_h);
   /// Rasterises, several at a time on worker threads, the pictures of `requests` (path, w, h as
   /// for Get) that are not cached yet, so that a frame full of new pictures (the first frames of
@@ -58,6 +59,7 @@ class SpriteCache {
   struct ScaledCopy {
     int w = 0, h = 0;
     SDL_Texture* texture = nullptr;
+    std::uint64_t last_used = 0;
   };
   struct Entry {
     SDL_Texture* texture = nullptr;
