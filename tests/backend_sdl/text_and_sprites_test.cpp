@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -438,6 +439,107 @@ TEST(Screenshots, RepaintingOnlyWhatChangedKeepsEveryPixelOfPaintingEverything) 
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
   }
+}
+
+// Pictures turned by quarter turns or flipped are copied from a copy turned once and kept: the
+// pixels are those of the renderer turning the picture itself, wherever the picture stands (at
+// fractions of pixels, past the screen's edges), however it is tinted and blended.
+TEST(Screenshots, PicturesTurnedByQuarterTurnsHaveThePixelsOfTurningThemEachTime) {
+  constexpr int kW = 160, kH = 240;
+  struct Turned {
+    const char* path;
+    Vec2 at, size;
+    float rotation;
+    bool flip_x, flip_y;
+    Color color;
+    BlendMode blend;
+  };
+  const Color tint = Color::Hex(0xc08040, 0.8f);
+  const std::vector<Turned> turned = {
+      {"Motos/parts/Moto13_1", {40.3f, 60.7f}, {21.3f, 42.7f}, 90, false, false, Color::White(), BlendMode::Normal},
+      {"Motos/parts/Moto13_2", {40.3f, 60.7f}, {21.3f, 42.7f}, -90, false, false, Color::White(), BlendMode::Normal},
+      {"Motos/parts/Moto14_1", {100.5f, 60.2f}, {23.4f, 46.1f}, 180, false, false, tint, BlendMode::Normal},
+      {"Motos/parts/Moto14_2", {100.5f, 140.6f}, {23.4f, 46.1f}, -180, false, false, Color::White(), BlendMode::SeeThrough},
+      {"Motos/parts/Moto12_1", {40.8f, 150.1f}, {19.7f, 39.1f}, 270, false, false, Color::White(), BlendMode::Normal},
+      {"Motos/parts/Moto12_3", {60.2f, 200.9f}, {19.7f, 39.1f}, 0, true, false, Color::White(), BlendMode::SeeThrough},
+      {"Icons/star", {130.4f, 200.4f}, {33.3f, 33.3f}, 0, false, true, tint, BlendMode::Normal},
+      {"UI/bright", {120.5f, 100.5f}, {61.3f, 61.3f}, 90, true, false, Color::Hex(0xffffff, 0.7f), BlendMode::Additive},
+      {"Motos/parts/Moto15_1", {3.6f, 20.3f}, {21.3f, 42.7f}, -90, false, false, Color::White(), BlendMode::Normal},
+      {"Motos/parts/Moto15_2", {155.4f, 235.8f}, {21.3f, 42.7f}, 90, false, true, Color::White(), BlendMode::Normal},
+  };
+  DrawSprite ground;
+  ground.sprite = "Track/background";
+  ground.center = {80, 120};
+  ground.size = {160, 240};
+  auto list_of = [&](bool with_turned) {
+    DrawList list;
+    list.screen_width = kW;
+    list.screen_height = kH;
+    list.clear_color = Color::Hex(0x20303a);
+    list.commands.push_back(ground);
+    if (with_turned)
+      for (const Turned& t : turned) {
+        DrawSprite s;
+        s.sprite = t.path;
+        s.center = t.at;
+        s.size = t.size;
+        s.rotation = t.rotation;
+        s.flip_x = t.flip_x;
+        s.flip_y = t.flip_y;
+        s.color = t.color;
+        s.blend = t.blend;
+        list.commands.push_back(s);
+      }
+    return list;
+  };
+  auto snapshot = [](SDL_Surface* surface) {
+    return std::string(static_cast<const char*>(surface->pixels), static_cast<std::size_t>(surface->pitch * surface->h));
+  };
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.f), 0L, 255L)); };
+  // The renderer turning each picture itself, over the same ground.
+  std::string expected;
+  {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+      DrawListRenderer painter(renderer, kSprites, Fonts());
+      painter.Paint(list_of(false));
+      for (const Turned& t : turned) {
+        SDL_Texture* tex = painter.sprites().Get(t.path, t.size.x, t.size.y);
+        ASSERT_NE(tex, nullptr) << t.path;
+        const float alpha = t.color.a * (t.blend == BlendMode::SeeThrough ? 0.45f : 1.f);
+        SDL_SetTextureColorMod(tex, byte(t.color.r), byte(t.color.g), byte(t.color.b));
+        SDL_SetTextureAlphaMod(tex, byte(alpha));
+        SDL_SetTextureBlendMode(tex, t.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        const SDL_FRect dst{t.at.x - t.size.x / 2, static_cast<float>(kH) - (t.at.y + t.size.y / 2), t.size.x, t.size.y};
+        const int flip = (t.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (t.flip_y ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -t.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+      }
+      SDL_RenderFlush(renderer);
+      expected = snapshot(surface);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    DrawListRenderer painter(renderer, kSprites, Fonts());
+    painter.Paint(list_of(false));
+    const std::string ground_only = snapshot(surface);
+    for (int frame = 0; frame < 3; ++frame) {  // the copies made, then kept
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      painter.Paint(list_of(true));
+      SDL_RenderFlush(renderer);
+      EXPECT_EQ(snapshot(surface), expected);
+    }
+    EXPECT_NE(expected, ground_only) << "the turned pictures show";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 // On a screen of another shape the bars around the game view keep the outside colour, also

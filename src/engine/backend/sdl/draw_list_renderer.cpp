@@ -24,6 +24,8 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const std::filesystem
 DrawListRenderer::~DrawListRenderer() {
   if (backdrop_) SDL_DestroyTexture(backdrop_);
   if (frame_) SDL_DestroyTexture(frame_);
+  for (auto& [key, copy] : turned_)
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
 
 SDL_FRect DrawListRenderer::ToSdl(Vec2 center, Vec2 size) const {
@@ -287,6 +289,15 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // A turned copy not used for a second is dropped.
+  ++frames_;
+  for (auto it = turned_.begin(); it != turned_.end();)
+    if (frames_ - it->second.last_used > 60) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = turned_.erase(it);
+    } else {
+      ++it;
+    }
   sprites_.EndFrame();
   text_.EndFrame();
 }
@@ -679,7 +690,101 @@ void DrawListRenderer::PaintSprite(const DrawSprite& s) {
         return;
       }
   }
+  if (std::fmod(s.rotation, 90.f) == 0 && PaintTurned(s, tex, request, dst, flip)) return;
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -s.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool DrawListRenderer::PaintTurned(const DrawSprite& s, SDL_Texture* tex, Vec2 request, const SDL_FRect& dst, int flip) {
+  if (s.rotation == 0 && flip == 0) return false;  // copied as it is, or scaled
+  const TurnedKey key{s.sprite, request.x, request.y, dst.w, dst.h, s.rotation, flip};
+  auto it = turned_.find(key);
+  if (it == turned_.end()) {
+    // The renderer turns the picture about the centre of the drawn rectangle, whose corner it
+    // puts on whole pixels first: drawn the same way into a square round such a corner, with
+    // nothing under it, the picture comes out as the renderer makes it.
+    TurnedCopy copy;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    const int side = static_cast<int>(std::ceil(std::hypot(dst.w, dst.h))) + 4;
+    const SDL_Point corner{(side - w) / 2, (side - h) / 2};
+    copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    bool ok = copy.texture && SDL_SetRenderTarget(renderer_, copy.texture) == 0;
+    std::vector<Uint32> pixels;
+    if (ok) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderClear(renderer_);
+      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+      Uint8 r = 255, g = 255, b = 255, a = 255;
+      SDL_GetTextureBlendMode(tex, &mode);
+      SDL_GetTextureColorMod(tex, &r, &g, &b);
+      SDL_GetTextureAlphaMod(tex, &a);
+      // Its own pixels, alpha and all: no tint, no blending.
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      const SDL_FRect at{static_cast<float>(corner.x), static_cast<float>(corner.y), dst.w, dst.h};
+      ok = SDL_RenderCopyExF(renderer_, tex, nullptr, &at, -s.rotation, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0;
+      SDL_SetTextureBlendMode(tex, mode);
+      SDL_SetTextureColorMod(tex, r, g, b);
+      SDL_SetTextureAlphaMod(tex, a);
+      pixels.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+      ok = ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), side * 4) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    if (!ok) {
+      if (copy.texture) SDL_DestroyTexture(copy.texture);
+      return false;
+    }
+    // The part that is not transparent: what lies round it changes nothing where it is copied.
+    int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)] >> 24) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+        }
+    copy.from = {x0 - corner.x, y0 - corner.y};
+    if (x1 >= 0) {
+      // Kept alone, the part takes a third of the square's room or less.
+      const SDL_Rect part{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+      SDL_Texture* alone = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.w, part.h);
+      if (alone && SDL_SetRenderTarget(renderer_, alone) == 0) {
+        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, copy.texture, &part, nullptr);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_DestroyTexture(copy.texture);
+        copy.texture = alone;
+        copy.part = {0, 0, part.w, part.h};
+      } else {
+        if (alone) SDL_DestroyTexture(alone);
+        SDL_SetRenderTarget(renderer_, target);
+        copy.part = part;
+      }
+    }
+    it = turned_.emplace(key, copy).first;
+  }
+  TurnedCopy& copy = it->second;
+  copy.last_used = frames_;
+  if (copy.part.w <= 0) return true;  // nothing of it shows
+  // The renderer puts the drawn rectangle's corner on whole pixels by dropping the fractions.
+  const SDL_Rect to{static_cast<int>(dst.x) + copy.from.x, static_cast<int>(dst.y) + copy.from.y, copy.part.w, copy.part.h};
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureColorMod(tex, &r, &g, &b);
+  SDL_GetTextureAlphaMod(tex, &a);
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_SetTextureColorMod(copy.texture, r, g, b);
+  SDL_SetTextureAlphaMod(copy.texture, a);
+  SDL_SetTextureBlendMode(copy.texture, mode);
+  // Making the copy left the clip.
+  if (!SetClip(s.clip)) return true;
+  SDL_RenderCopy(renderer_, copy.texture, &copy.part, &to);
+  return true;
 }
 
 }  // namespace engine::sdl

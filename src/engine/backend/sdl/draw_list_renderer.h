@@ -5,7 +5,10 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/backend/sdl/sprite_cache.h"
@@ -45,6 +48,9 @@ class DrawListRenderer {
   bool SetClip(const PixelRect& clip);
   SDL_FRect ToSdl(Vec2 center, Vec2 size) const;
 
+  /// Copies `tex` (the picture of `s`, asked for at `request`) turned a whole number of quarter
+  /// turns or flipped, to `dst`, from a copy turned once and kept; false when it cannot.
+  bool PaintTurned(const DrawSprite& s, SDL_Texture* tex, Vec2 request, const SDL_FRect& dst, int flip);
   /// Paints the commands of `list` from `first` up to `end` (sprites, texts and shapes) that
   /// `skip` does not mark (nullptr: every one).
   void PaintRange(const DrawList& list, std::size_t first, std::size_t end, const std::vector<bool>* skip = nullptr);
@@ -94,6 +100,18 @@ class DrawListRenderer {
   std::vector<std::size_t> frame_hashes_;     // and their hashes
   std::vector<SDL_Rect> frame_rects_;         // and the pixels each can touch
   const SDL_Rect* region_ = nullptr;          // while repainting part of the frame: that part
+  // Pictures turned by quarter turns or flipped (the running motos on the straights): the
+  // renderer scales, turns and copies such a picture into pictures of its own each time, then
+  // copies that; kept here as it made it, it is copied at once.
+  struct TurnedCopy {
+    SDL_Texture* texture = nullptr;  // the picture turned
+    SDL_Rect part{0, 0, 0, 0};       // the part of it that is not transparent (empty: none)
+    SDL_Point from{0, 0};            // where that part starts from the corner of the whole pixels of the drawn rectangle
+    std::uint64_t last_used = 0;
+  };
+  using TurnedKey = std::tuple<std::string, float, float, float, float, float, int>;  // picture, asked size, drawn size, turn, flip
+  std::map<TurnedKey, TurnedCopy> turned_;
+  std::uint64_t frames_ = 0;
 };
 
 }  // namespace engine::sdl
