@@ -441,6 +441,79 @@ TEST(Screenshots, RepaintingOnlyWhatChangedKeepsEveryPixelOfPaintingEverything) 
   }
 }
 
+// In a target that keeps its pixels with the game area away from its corner (a letterboxed
+// software window), pictures reaching past the area are cut at its edges: the pixels repainted
+// frame after frame are those of painting the whole frame again, and nothing lands beyond the
+// area once the frame is kept.
+TEST(Screenshots, AKeptTargetCutsWhatReachesPastTheGameAreaTheSameWayEveryFrame) {
+  constexpr int kW = 180, kH = 320, kSurfaceW = 230, kSurfaceH = 340;
+  const SDL_Point offset{25, 10};
+  auto sprite = [](const char* path, Vec2 at, Vec2 size) {
+    DrawSprite s;
+    s.sprite = path;
+    s.center = at;
+    s.size = size;
+    return s;
+  };
+  auto frame_list = [&](int frame) {
+    DrawList list;
+    list.screen_width = kW;
+    list.screen_height = kH;
+    list.clear_color = Color::Hex(0x20303a);
+    list.commands.push_back(sprite("Track/background", {90, 160}, {180, 320}));
+    list.commands.push_back(sprite("Track/road", {90, 160}, {180, 320}));
+    // A mover crossing the left edge, under a bar wider than the area and a coin past the edge.
+    list.commands.push_back(sprite("Motos/parts/Moto13_1", {-8.3f + 1.7f * static_cast<float>(frame % 40), 52.4f}, {21.3f, 42.7f}));
+    DrawSprite bar = sprite("UI/button_secondary", {90, 40.5f}, {187.3f, 40.2f});
+    bar.slice_left = bar.slice_right = bar.slice_top = bar.slice_bottom = 12.3f;
+    list.commands.push_back(bar);
+    list.commands.push_back(sprite("Icons/money", {2.5f, 55.5f}, {27.3f, 27.3f}));
+    // A pulsing light past the right edge.
+    DrawSprite line = sprite("Track/start_line", {178.5f, 180}, {20.7f, 130.3f});
+    line.color.a = 0.5f + 0.4f * static_cast<float>(frame % 7) / 7.f;
+    list.commands.push_back(line);
+    return list;
+  };
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSurfaceW, kSurfaceH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  auto area = [&] {
+    std::string out;
+    for (int y = 0; y < kH; ++y)
+      out.append(static_cast<const char*>(surface->pixels) + (y + offset.y) * surface->pitch + offset.x * 4,
+                 static_cast<std::size_t>(kW) * 4);
+    return out;
+  };
+  auto beyond = [&] {  // every pixel of the target outside the area
+    std::string out;
+    for (int y = 0; y < kSurfaceH; ++y)
+      for (int x = 0; x < kSurfaceW; ++x)
+        if (x < offset.x || x >= offset.x + kW || y < offset.y || y >= offset.y + kH)
+          out.append(static_cast<const char*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    return out;
+  };
+  {
+    DrawListRenderer painter(renderer, kSprites, Fonts());
+    painter.SetTargetKept(true);
+    std::string outside;
+    for (int frame = 0; frame < 60; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      const DrawList list = frame_list(frame);
+      painter.Paint(list, offset);
+      const std::string shown = area();
+      painter.ForgetTarget();
+      painter.Paint(list, offset);
+      ASSERT_EQ(shown, area()) << "repainted whole";
+      if (frame == 20) outside = beyond();
+      if (frame > 20) {
+        ASSERT_EQ(beyond(), outside) << "something landed beyond the area";
+      }
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // Pictures turned by quarter turns or flipped are copied from a copy turned once and kept: the
 // pixels are those of the renderer turning the picture itself, wherever the picture stands (at
 // fractions of pixels, past the screen's edges), however it is tinted and blended.

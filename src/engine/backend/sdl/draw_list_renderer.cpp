@@ -436,7 +436,11 @@ bool DrawListRenderer::PaintOverBackdrop(const DrawList& list, const std::vector
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (whole) {
     SDL_RenderCopy(renderer_, backdrop_, nullptr, &place);
+    // In a kept target, what reaches past the game area is cut at its edges as the rectangles
+    // repainted later cut it, so that every frame keeps the same pixels there.
+    region_ = in_target ? &place : nullptr;
     PaintRange(list, 0, list.commands.size(), &in_backdrop);
+    region_ = nullptr;
   } else {
     for (const SDL_Rect& r : changed) {
       const SDL_Rect at{r.x + place.x, r.y + place.y, r.w, r.h};
