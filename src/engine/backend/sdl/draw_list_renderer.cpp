@@ -289,10 +289,10 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  // A turned copy not used for a second is dropped.
+  // A turned copy not used for a sixth of a second is dropped (the picture left its straight).
   ++frames_;
   for (auto it = turned_.begin(); it != turned_.end();)
-    if (frames_ - it->second.last_used > 60) {
+    if (frames_ - it->second.last_used > 10) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = turned_.erase(it);
     } else {

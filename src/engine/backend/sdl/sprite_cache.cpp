@@ -17,7 +17,7 @@ namespace engine::sdl {
 
 namespace {
 /// A scaled copy not used for this many frames is dropped.
-constexpr std::uint64_t kScaledCopyFrames = 30;
+constexpr std::uint64_t kScaledCopyFrames = 10;
 // Rasterise at the next step of a ladder 2^(k/8) pixels: at most ~9 % larger than needed.
 int LadderStep(float pixels) {
   if (pixels <= 4) return 4;
