@@ -378,6 +378,7 @@ struct FullBoard {
     renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) return;
     painter = std::make_unique<engine::sdl::DrawListRenderer>(renderer, kAssets / "sprites", engine::sdl::SharedFonts());
+    painter->SetTargetKept(true);  // as the software window's own pixels, the surface keeps what is painted
     for (int i = 0; i < 60; ++i) Frame();  // every picture and text rasterised once
     ok = true;
   }

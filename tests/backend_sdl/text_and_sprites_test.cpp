@@ -314,6 +314,307 @@ TEST(Screenshots, StillPicturesAnywhereInTheOrderGoIntoTheBackdropWithoutChangin
   SDL_FreeSurface(surface);
 }
 
+// Over the backdrop only the rectangles where something moved, came or went are repainted, from
+// the backdrop up and clipped to them. Whatever a rectangle's edge cuts (pictures the renderer
+// scales, nine-sliced panels, filled bars, turned, flipped, see-through and additive pictures,
+// texts, shapes, pictures reaching past the screen's edge) must keep the pixels of painting
+// everything in order, frame after frame, as the movers sweep across them at fractional places.
+TEST(Screenshots, RepaintingOnlyWhatChangedKeepsEveryPixelOfPaintingEverything) {
+  constexpr int kW = 200, kH = 360;
+  auto sprite = [](const char* path, Vec2 at, Vec2 size) {
+    DrawSprite s;
+    s.sprite = path;
+    s.center = at;
+    s.size = size;
+    return s;
+  };
+  // `past_edge`: with a picture reaching past the screen's left edge.
+  auto frame_list = [&](int frame, bool past_edge) {
+    const float f = static_cast<float>(frame);
+    DrawList list;
+    list.screen_width = kW;
+    list.screen_height = kH;
+    list.clear_color = Color::Hex(0x20303a);
+    list.commands.push_back(sprite("Track/background", {100, 180}, {200, 360}));
+    list.commands.push_back(sprite("Track/road", {100, 180}, {200, 360}));
+    // Movers under the still pictures: a lapping moto and one going to and fro.
+    DrawSprite lap = sprite("Motos/parts/Moto13_1", {100 + 75 * std::cos(f * 0.21f), 180 + 140 * std::sin(f * 0.21f)},
+                            {21.3f, 42.7f});
+    lap.rotation = f * 7.5f;
+    list.commands.push_back(lap);
+    list.commands.push_back(sprite("Motos/parts/Moto14_1", {20.3f + 2.7f * static_cast<float>(frame % 60), 95.6f}, {23.4f, 46.1f}));
+    // Still pictures of every kind the movers pass under.
+    for (int k = 0; k < 6; ++k) {
+      const Vec2 at{45.5f + 55.25f * static_cast<float>(k % 3), 300.5f - 70.3f * static_cast<float>(k / 3)};
+      DrawSprite slot = sprite("Slots/Slot_GrisOscuro", at, {47.3f, 47.3f});
+      list.commands.push_back(slot);
+      DrawSprite ghost = sprite("Motos/parts/Moto12_1", at, {19.7f, 39.1f});
+      ghost.blend = BlendMode::SeeThrough;
+      ghost.flip_x = k == 4;
+      list.commands.push_back(ghost);
+    }
+    DrawSprite panel = sprite("UI/hud_pill", {100, 40.5f}, {190.5f, 44.2f});
+    panel.slice_left = panel.slice_right = panel.slice_top = panel.slice_bottom = 14.3f;
+    list.commands.push_back(panel);
+    DrawSprite bar = sprite("UI/progress_fill", {100, 95.5f}, {150.7f, 20.3f});
+    bar.fill = FillMethod::Horizontal;
+    bar.fill_amount = 0.63f;
+    list.commands.push_back(bar);
+    if (past_edge) list.commands.push_back(sprite("Icons/money", {3.5f, 150.5f}, {31.3f, 31.3f}));
+    DrawSprite turned = sprite("Icons/star", {150.5f, 160.5f}, {33.3f, 33.3f});
+    turned.rotation = 33;
+    list.commands.push_back(turned);
+    DrawSprite glow = sprite("UI/bright", {60.5f, 175.5f}, {61.3f, 61.3f});
+    glow.blend = BlendMode::Additive;
+    glow.color.a = 0.7f;
+    list.commands.push_back(glow);
+    DrawRect dim;
+    dim.rect = {120.3f, 200.7f, 60.2f, 30.4f};
+    dim.color = Color::Hex(0x1b2940, 0.6f);
+    dim.corner_radius = 7;
+    list.commands.push_back(dim);
+    DrawText label;
+    label.text = frame % 9 < 5 ? "12.5 K" : "13 K";
+    label.box = {20, 25, 160, 30};
+    label.font_size = 17;
+    list.commands.push_back(label);
+    // Movers over everything: a pulsing light, a hand pointing to and fro, a coin that comes and goes.
+    DrawSprite line = sprite("Track/start_line", {185.5f, 180}, {20.7f, 130.3f});
+    line.color.a = 0.5f + 0.4f * static_cast<float>(frame % 7) / 7.f;
+    list.commands.push_back(line);
+    list.commands.push_back(sprite("Icons/PointerHand", {110.5f + 20 * std::sin(f * 0.3f), 230.25f}, {33.7f, 41.3f}));
+    if (frame % 13 < 6) list.commands.push_back(sprite("Icons/money", {140.5f, 60.75f + f}, {19.3f, 19.3f}));
+    return list;
+  };
+  // Painted in a frame texture, or right in a target that keeps its pixels (the software
+  // window), also with the game area away from the target's corner; the pixels of the game area
+  // compared with a fresh painter's. (Away from the corner, what reaches past the area's edge is
+  // cut there in the backdrop, which is the area alone, and not in a fresh painter's first frame.)
+  struct Mode {
+    bool kept;
+    SDL_Point offset;
+    int surface_w, surface_h;
+  };
+  for (const Mode& mode : {Mode{false, {0, 0}, kW, kH}, Mode{true, {0, 0}, kW, kH}, Mode{true, {13, 7}, kW + 40, kH + 20}}) {
+    SCOPED_TRACE(std::string(mode.kept ? "kept target" : "frame texture") + " at " + std::to_string(mode.offset.x));
+    auto area_of = [&](SDL_Surface* surface) {
+      std::string out;
+      for (int y = 0; y < kH; ++y)
+        out.append(static_cast<const char*>(surface->pixels) + (y + mode.offset.y) * surface->pitch + mode.offset.x * 4,
+                   static_cast<std::size_t>(kW) * 4);
+      return out;
+    };
+    auto fresh = [&](const DrawList& list) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mode.surface_w, mode.surface_h, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+      std::string out;
+      {
+        DrawListRenderer painter(renderer, kSprites, Fonts());
+        painter.Paint(list, mode.offset);
+        out = area_of(surface);
+      }
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+      return out;
+    };
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mode.surface_w, mode.surface_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+      DrawListRenderer painter(renderer, kSprites, Fonts());
+      painter.SetTargetKept(mode.kept);
+      std::string first;
+      for (int frame = 0; frame < 90; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const DrawList list = frame_list(frame, mode.offset.x == 0);
+        painter.Paint(list, mode.offset);
+        const std::string shown = area_of(surface);
+        ASSERT_EQ(shown, fresh(list));
+        if (frame == 0) first = shown;
+        if (frame == 30) {
+          EXPECT_NE(shown, first) << "the movers show";
+        }
+      }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+}
+
+// In a target that keeps its pixels with the game area away from its corner (a letterboxed
+// software window), pictures reaching past the area are cut at its edges: the pixels repainted
+// frame after frame are those of painting the whole frame again, and nothing lands beyond the
+// area once the frame is kept.
+TEST(Screenshots, AKeptTargetCutsWhatReachesPastTheGameAreaTheSameWayEveryFrame) {
+  constexpr int kW = 180, kH = 320, kSurfaceW = 230, kSurfaceH = 340;
+  const SDL_Point offset{25, 10};
+  auto sprite = [](const char* path, Vec2 at, Vec2 size) {
+    DrawSprite s;
+    s.sprite = path;
+    s.center = at;
+    s.size = size;
+    return s;
+  };
+  auto frame_list = [&](int frame) {
+    DrawList list;
+    list.screen_width = kW;
+    list.screen_height = kH;
+    list.clear_color = Color::Hex(0x20303a);
+    list.commands.push_back(sprite("Track/background", {90, 160}, {180, 320}));
+    list.commands.push_back(sprite("Track/road", {90, 160}, {180, 320}));
+    // A mover crossing the left edge, under a bar wider than the area and a coin past the edge.
+    list.commands.push_back(sprite("Motos/parts/Moto13_1", {-8.3f + 1.7f * static_cast<float>(frame % 40), 52.4f}, {21.3f, 42.7f}));
+    DrawSprite bar = sprite("UI/button_secondary", {90, 40.5f}, {187.3f, 40.2f});
+    bar.slice_left = bar.slice_right = bar.slice_top = bar.slice_bottom = 12.3f;
+    list.commands.push_back(bar);
+    list.commands.push_back(sprite("Icons/money", {2.5f, 55.5f}, {27.3f, 27.3f}));
+    // A pulsing light past the right edge.
+    DrawSprite line = sprite("Track/start_line", {178.5f, 180}, {20.7f, 130.3f});
+    line.color.a = 0.5f + 0.4f * static_cast<float>(frame % 7) / 7.f;
+    list.commands.push_back(line);
+    return list;
+  };
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSurfaceW, kSurfaceH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  auto area = [&] {
+    std::string out;
+    for (int y = 0; y < kH; ++y)
+      out.append(static_cast<const char*>(surface->pixels) + (y + offset.y) * surface->pitch + offset.x * 4,
+                 static_cast<std::size_t>(kW) * 4);
+    return out;
+  };
+  auto beyond = [&] {  // every pixel of the target outside the area
+    std::string out;
+    for (int y = 0; y < kSurfaceH; ++y)
+      for (int x = 0; x < kSurfaceW; ++x)
+        if (x < offset.x || x >= offset.x + kW || y < offset.y || y >= offset.y + kH)
+          out.append(static_cast<const char*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    return out;
+  };
+  {
+    DrawListRenderer painter(renderer, kSprites, Fonts());
+    painter.SetTargetKept(true);
+    std::string outside;
+    for (int frame = 0; frame < 60; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      const DrawList list = frame_list(frame);
+      painter.Paint(list, offset);
+      const std::string shown = area();
+      painter.ForgetTarget();
+      painter.Paint(list, offset);
+      ASSERT_EQ(shown, area()) << "repainted whole";
+      if (frame == 20) outside = beyond();
+      if (frame > 20) {
+        ASSERT_EQ(beyond(), outside) << "something landed beyond the area";
+      }
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+// Pictures turned by quarter turns or flipped are copied from a copy turned once and kept: the
+// pixels are those of the renderer turning the picture itself, wherever the picture stands (at
+// fractions of pixels, past the screen's edges), however it is tinted and blended.
+TEST(Screenshots, PicturesTurnedByQuarterTurnsHaveThePixelsOfTurningThemEachTime) {
+  constexpr int kW = 160, kH = 240;
+  struct Turned {
+    const char* path;
+    Vec2 at, size;
+    float rotation;
+    bool flip_x, flip_y;
+    Color color;
+    BlendMode blend;
+  };
+  const Color tint = Color::Hex(0xc08040, 0.8f);
+  const std::vector<Turned> turned = {
+      {"Motos/parts/Moto13_1", {40.3f, 60.7f}, {21.3f, 42.7f}, 90, false, false, Color::White(), BlendMode::Normal},
+      {"Motos/parts/Moto13_2", {40.3f, 60.7f}, {21.3f, 42.7f}, -90, false, false, Color::White(), BlendMode::Normal},
+      {"Motos/parts/Moto14_1", {100.5f, 60.2f}, {23.4f, 46.1f}, 180, false, false, tint, BlendMode::Normal},
+      {"Motos/parts/Moto14_2", {100.5f, 140.6f}, {23.4f, 46.1f}, -180, false, false, Color::White(), BlendMode::SeeThrough},
+      {"Motos/parts/Moto12_1", {40.8f, 150.1f}, {19.7f, 39.1f}, 270, false, false, Color::White(), BlendMode::Normal},
+      {"Motos/parts/Moto12_3", {60.2f, 200.9f}, {19.7f, 39.1f}, 0, true, false, Color::White(), BlendMode::SeeThrough},
+      {"Icons/star", {130.4f, 200.4f}, {33.3f, 33.3f}, 0, false, true, tint, BlendMode::Normal},
+      {"UI/bright", {120.5f, 100.5f}, {61.3f, 61.3f}, 90, true, false, Color::Hex(0xffffff, 0.7f), BlendMode::Additive},
+      {"Motos/parts/Moto15_1", {3.6f, 20.3f}, {21.3f, 42.7f}, -90, false, false, Color::White(), BlendMode::Normal},
+      {"Motos/parts/Moto15_2", {155.4f, 235.8f}, {21.3f, 42.7f}, 90, false, true, Color::White(), BlendMode::Normal},
+  };
+  DrawSprite ground;
+  ground.sprite = "Track/background";
+  ground.center = {80, 120};
+  ground.size = {160, 240};
+  auto list_of = [&](bool with_turned) {
+    DrawList list;
+    list.screen_width = kW;
+    list.screen_height = kH;
+    list.clear_color = Color::Hex(0x20303a);
+    list.commands.push_back(ground);
+    if (with_turned)
+      for (const Turned& t : turned) {
+        DrawSprite s;
+        s.sprite = t.path;
+        s.center = t.at;
+        s.size = t.size;
+        s.rotation = t.rotation;
+        s.flip_x = t.flip_x;
+        s.flip_y = t.flip_y;
+        s.color = t.color;
+        s.blend = t.blend;
+        list.commands.push_back(s);
+      }
+    return list;
+  };
+  auto snapshot = [](SDL_Surface* surface) {
+    return std::string(static_cast<const char*>(surface->pixels), static_cast<std::size_t>(surface->pitch * surface->h));
+  };
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.f), 0L, 255L)); };
+  // The renderer turning each picture itself, over the same ground.
+  std::string expected;
+  {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+      DrawListRenderer painter(renderer, kSprites, Fonts());
+      painter.Paint(list_of(false));
+      for (const Turned& t : turned) {
+        SDL_Texture* tex = painter.sprites().Get(t.path, t.size.x, t.size.y);
+        ASSERT_NE(tex, nullptr) << t.path;
+        const float alpha = t.color.a * (t.blend == BlendMode::SeeThrough ? 0.45f : 1.f);
+        SDL_SetTextureColorMod(tex, byte(t.color.r), byte(t.color.g), byte(t.color.b));
+        SDL_SetTextureAlphaMod(tex, byte(alpha));
+        SDL_SetTextureBlendMode(tex, t.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        const SDL_FRect dst{t.at.x - t.size.x / 2, static_cast<float>(kH) - (t.at.y + t.size.y / 2), t.size.x, t.size.y};
+        const int flip = (t.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (t.flip_y ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -t.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+      }
+      SDL_RenderFlush(renderer);
+      expected = snapshot(surface);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    DrawListRenderer painter(renderer, kSprites, Fonts());
+    painter.Paint(list_of(false));
+    const std::string ground_only = snapshot(surface);
+    for (int frame = 0; frame < 3; ++frame) {  // the copies made, then kept
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      painter.Paint(list_of(true));
+      SDL_RenderFlush(renderer);
+      EXPECT_EQ(snapshot(surface), expected);
+    }
+    EXPECT_NE(expected, ground_only) << "the turned pictures show";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // On a screen of another shape the bars around the game view keep the outside colour, also
 // where a picture reaches past the view, in the first frame and in those painted over the
 // backdrop texture.

@@ -23,6 +23,9 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const std::filesystem
 
 DrawListRenderer::~DrawListRenderer() {
   if (backdrop_) SDL_DestroyTexture(backdrop_);
+  if (frame_) SDL_DestroyTexture(frame_);
+  for (auto& [key, copy] : turned_)
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
 
 SDL_FRect DrawListRenderer::ToSdl(Vec2 center, Vec2 size) const {
@@ -30,15 +33,21 @@ SDL_FRect DrawListRenderer::ToSdl(Vec2 center, Vec2 size) const {
           static_cast<float>(screen_h_) - (center.y + size.y / 2) + static_cast<float>(offset_.y), size.x, size.y};
 }
 
-void DrawListRenderer::SetClip(const PixelRect& clip) {
+bool DrawListRenderer::SetClip(const PixelRect& clip) {
   if (clip.Empty()) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
+    SDL_RenderSetClipRect(renderer_, region_);
+    return true;
   }
   SDL_Rect r{static_cast<int>(std::floor(clip.x)) + offset_.x,
              screen_h_ - static_cast<int>(std::ceil(clip.y + clip.h)) + offset_.y,
              static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
+  if (region_) {
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&r, region_, &both)) return false;
+    r = both;
+  }
   SDL_RenderSetClipRect(renderer_, &r);
+  return true;
 }
 
 namespace {
@@ -101,6 +110,44 @@ bool TouchesAny(const Box& box, const std::vector<Box>& boxes) {
     if (box.Touches(b)) return true;
   return false;
 }
+
+/// The pixels of a `w` × `h` game area (top-left origin) that `box` covers.
+SDL_Rect PixelsOf(const Box& box, int w, int h) {
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  if (!std::isfinite(box.x0) || !std::isfinite(box.x1) || !std::isfinite(box.y0) || !std::isfinite(box.y1))
+    return {0, 0, w, h};
+  const float x0 = std::clamp(std::floor(box.x0), 0.f, fw), x1 = std::clamp(std::ceil(box.x1), 0.f, fw);
+  const float y0 = std::clamp(std::floor(fh - box.y1), 0.f, fh), y1 = std::clamp(std::ceil(fh - box.y0), 0.f, fh);
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+std::int64_t AreaOf(const SDL_Rect& r) { return static_cast<std::int64_t>(r.w) * r.h; }
+bool Meet(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+/// Drops the empty rectangles of `rects` and joins two whenever the box round both covers no
+/// more than the two do apart (each rectangle is repainted on its own, with all that touches it).
+void JoinRects(std::vector<SDL_Rect>& rects) {
+  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
+              rects.end());
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+      for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+        SDL_Rect both;
+        SDL_UnionRect(&rects[i], &rects[j], &both);
+        if (AreaOf(both) <= AreaOf(rects[i]) + AreaOf(rects[j])) {
+          rects[i] = both;
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+        }
+      }
+  }
+}
+/// A command of this frame is looked for among this many of last frame's after the one matched
+/// before it (a wider search could match it far ahead and leave all between to repaint).
+constexpr std::size_t kMatchWindow = 16;
+/// Repainting rectangles covering more than this share of the area: the whole frame instead.
+constexpr double kWholeShare = 0.6;
 
 /// A command's bits for finding it among last frame's.
 std::size_t HashOf(const DrawCommand& cmd) {
@@ -227,16 +274,30 @@ void DrawListRenderer::Paint(const DrawList& list, SDL_Point offset) {
   previous_rest_ = rest;
   previous_strikes_ = strikes;
 
-  if (usable) {
-    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, backdrop_, nullptr, &area);
-    PaintRange(list, 0, n, &in_backdrop);
-  } else {
-    FillBackground(list, bg);
-    PaintRange(list, 0, n);
+  std::vector<SDL_Rect> rects(n);
+  for (std::size_t i = 0; i < n; ++i) rects[i] = PixelsOf(boxes[i], area.w, area.h);
+  if (!usable || !PaintOverBackdrop(list, in_backdrop, rects, area)) {
+    frame_ready_ = false;
+    if (usable) {
+      SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, backdrop_, nullptr, &area);
+      PaintRange(list, 0, n, &in_backdrop);
+    } else {
+      FillBackground(list, bg);
+      PaintRange(list, 0, n);
+    }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // A turned copy not used for a sixth of a second is dropped (the picture left its straight).
+  ++frames_;
+  for (auto it = turned_.begin(); it != turned_.end();)
+    if (frames_ - it->second.last_used > 10) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = turned_.erase(it);
+    } else {
+      ++it;
+    }
   sprites_.EndFrame();
   text_.EndFrame();
 }
@@ -278,10 +339,145 @@ bool DrawListRenderer::BuildBackdrop(const DrawList& list, const std::vector<boo
   SDL_SetRenderTarget(renderer_, screen);
   backdrop_background_ = background;
   backdrop_outside_ = ToColor(list.outside_color);
+  ++backdrop_serial_;
   for (std::size_t i = 0; i < members.size(); ++i)
     if (members[i]) backdrop_of_.push_back(list.commands[i]);
   return true;
 }
+
+bool DrawListRenderer::PaintOverBackdrop(const DrawList& list, const std::vector<bool>& in_backdrop,
+                                         const std::vector<SDL_Rect>& rects, const SDL_Rect& area) {
+  const int w = area.w, h = area.h;
+  // Where the frame is kept: in the target itself when it keeps its pixels, else in a texture.
+  const bool in_target = target_kept_ && SDL_GetRenderTarget(renderer_) == nullptr;
+  int surface_w = w, surface_h = h;
+  if (in_target) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    if (SDL_GetRendererOutputSize(renderer_, &surface_w, &surface_h) != 0) return false;
+  } else if (!frame_ || frame_w_ != w || frame_h_ != h) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frame_) return false;
+  }
+  const SDL_Rect place = in_target ? area : SDL_Rect{0, 0, w, h};  // the game area in what keeps the frame
+  if (in_target != frame_in_target_ || !SDL_RectEquals(&place, &frame_place_) || frame_w_ != surface_w ||
+      frame_h_ != surface_h)
+    frame_ready_ = false;
+  frame_in_target_ = in_target;
+  frame_place_ = place;
+  frame_w_ = surface_w;
+  frame_h_ = surface_h;
+  std::vector<std::size_t> over;  // this frame's commands over the backdrop
+  for (std::size_t i = 0; i < list.commands.size(); ++i)
+    if (!in_backdrop[i]) over.push_back(i);
+  std::vector<std::size_t> hashes(over.size());
+  for (std::size_t k = 0; k < over.size(); ++k) hashes[k] = HashOf(list.commands[over[k]]);
+
+  // Where the frame changes: around each command over the backdrop that was not there last frame
+  // in the same order among the others, and each one of last frame's that is gone. Elsewhere
+  // every pixel has the same commands painted over the same backdrop, in the same order.
+  bool whole = !frame_ready_ || frame_serial_ != backdrop_serial_;
+  std::vector<SDL_Rect> changed;
+  if (!whole) {
+    std::vector<bool> kept(frame_of_.size(), false);
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < over.size(); ++k) {
+      const DrawCommand& cmd = list.commands[over[k]];
+      bool found = false;
+      for (std::size_t m = from; m < frame_of_.size() && m < from + kMatchWindow && !found; ++m)
+        if (frame_hashes_[m] == hashes[k] && frame_of_[m] == cmd) {
+          kept[m] = true;
+          from = m + 1;
+          found = true;
+        }
+      if (!found) changed.push_back(rects[over[k]]);
+    }
+    for (std::size_t m = 0; m < frame_of_.size(); ++m)
+      if (!kept[m]) changed.push_back(frame_rects_[m]);
+    // A picture the renderer scales as it copies it (one standing straight, unflipped, whole)
+    // samples the texture from where the clip starts: cut by a rectangle's edge, its pixels
+    // inside would not be those of painting it whole. Such a picture is repainted whole, its
+    // rectangle grown round it (turned and flipped pictures are scaled apart, then copied pixel
+    // for pixel; texts are copied pixel for pixel; shapes are filled pixel by pixel).
+    auto cuttable = [](const DrawCommand& cmd) {
+      const auto* sprite = std::get_if<DrawSprite>(&cmd);
+      if (!sprite) return true;
+      const bool sliced = sprite->slice_left > 0 || sprite->slice_right > 0 || sprite->slice_top > 0 ||
+                          sprite->slice_bottom > 0;
+      return !sliced && (sprite->fill == FillMethod::None ||
+                         (sprite->fill == FillMethod::Radial360 && sprite->fill_amount >= 1));
+    };
+    std::vector<std::size_t> whole_only;
+    for (std::size_t i : over)
+      if (!cuttable(list.commands[i])) whole_only.push_back(i);
+    for (bool grown = true; grown;) {
+      JoinRects(changed);
+      grown = false;
+      for (SDL_Rect& r : changed)
+        for (std::size_t i : whole_only) {
+          SDL_Rect both;
+          if (Meet(rects[i], r) && (SDL_UnionRect(&rects[i], &r, &both), !SDL_RectEquals(&both, &r))) {
+            r = both;
+            grown = true;
+          }
+        }
+    }
+    std::int64_t covered = 0;
+    for (const SDL_Rect& r : changed) covered += AreaOf(r);
+    whole = static_cast<double>(covered) > kWholeShare * static_cast<double>(w) * static_cast<double>(h);
+  }
+
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  if (!in_target && SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
+  const SDL_Point offset = offset_;
+  offset_ = {place.x, place.y};
+  SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (whole) {
+    SDL_RenderCopy(renderer_, backdrop_, nullptr, &place);
+    // In a kept target, what reaches past the game area is cut at its edges as the rectangles
+    // repainted later cut it, so that every frame keeps the same pixels there.
+    region_ = in_target ? &place : nullptr;
+    PaintRange(list, 0, list.commands.size(), &in_backdrop);
+    region_ = nullptr;
+  } else {
+    for (const SDL_Rect& r : changed) {
+      const SDL_Rect at{r.x + place.x, r.y + place.y, r.w, r.h};
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, backdrop_, &r, &at);
+      region_ = &at;
+      for (std::size_t i : over)
+        if (Meet(rects[i], r)) PaintRange(list, i, i + 1);
+      region_ = nullptr;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  offset_ = offset;
+  if (!in_target) SDL_SetRenderTarget(renderer_, screen);
+
+  frame_of_.clear();
+  frame_rects_.clear();
+  for (std::size_t i : over) {
+    frame_of_.push_back(list.commands[i]);
+    frame_rects_.push_back(rects[i]);
+  }
+  frame_hashes_ = std::move(hashes);
+  frame_serial_ = backdrop_serial_;
+  frame_ready_ = true;
+  if (!in_target) {
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_, nullptr, &area);
+  }
+  return true;
+}
+
+void DrawListRenderer::SetTargetKept(bool kept) {
+  target_kept_ = kept;
+  frame_ready_ = false;
+}
+
+void DrawListRenderer::ForgetTarget() { frame_ready_ = false; }
 
 void DrawListRenderer::FillBackground(const DrawList& list, SDL_Color background) {
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -305,7 +501,7 @@ void DrawListRenderer::FillBackground(const DrawList& list, SDL_Color background
 }
 
 void DrawListRenderer::PaintText(const DrawText& t) {
-  SetClip(t.clip);
+  if (!SetClip(t.clip)) return;
   DrawText shifted = t;
   // The text renderer works in the game area's own pixels; move the box by the area's offset.
   shifted.box.x += static_cast<float>(offset_.x);
@@ -314,7 +510,7 @@ void DrawListRenderer::PaintText(const DrawText& t) {
 }
 
 void DrawListRenderer::PaintRect(const DrawRect& r) {
-  SetClip(r.clip);
+  if (!SetClip(r.clip)) return;
   SDL_Color c = ToColor(r.color);
   if (c.a == 0) return;
   SDL_FRect box = ToSdl({r.rect.x + r.rect.w / 2, r.rect.y + r.rect.h / 2}, {r.rect.w, r.rect.h});
@@ -370,7 +566,7 @@ Vec2 DrawListRenderer::RequestSize(const DrawSprite& s) const {
 void DrawListRenderer::PaintSprite(const DrawSprite& s) {
   if (s.color.a <= 0 || s.size.x <= 0 || s.size.y <= 0) return;
   if (s.fill != FillMethod::None && s.fill_amount <= 0) return;
-  SetClip(s.clip);
+  if (!SetClip(s.clip)) return;
   bool sliced = s.slice_left > 0 || s.slice_right > 0 || s.slice_top > 0 || s.slice_bottom > 0;
   const SpriteInfo* info = sprites_.Info(s.sprite);
   int tw = 0, th = 0;
@@ -478,7 +674,121 @@ void DrawListRenderer::PaintSprite(const DrawSprite& s) {
     SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
     return;
   }
+  if (region_ && s.rotation == 0 && flip == 0) {
+    // Cut by the edge of the region being repainted, a picture the renderer scales would be
+    // sampled from the edge on: its copy scaled once to the whole rectangle, doubled across, is
+    // copied instead (one reaching past the frame's edges the renderer scales apart itself, then
+    // copies).
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const SDL_Rect frame{0, 0, frame_w_, frame_h_};
+    SDL_Rect inside;
+    const bool within_frame = SDL_IntersectRect(&at, &frame, &inside) && SDL_RectEquals(&inside, &at);
+    const bool cut = SDL_IntersectRect(&at, region_, &inside) && !SDL_RectEquals(&inside, &at);
+    if (within_frame && cut && (at.w != tw || at.h != th))
+      if (SDL_Texture* copy = sprites_.Scaled(s.sprite, request.x, request.y, at.w, at.h)) {
+        if (!SetClip(s.clip)) return;  // making the copy left the clip
+        SDL_SetTextureColorMod(copy, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+        SDL_SetTextureAlphaMod(copy, Byte(alpha));
+        SDL_SetTextureBlendMode(copy, s.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, copy, nullptr, &at);
+        return;
+      }
+  }
+  if (std::fmod(s.rotation, 90.f) == 0 && PaintTurned(s, tex, request, dst, flip)) return;
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -s.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool DrawListRenderer::PaintTurned(const DrawSprite& s, SDL_Texture* tex, Vec2 request, const SDL_FRect& dst, int flip) {
+  if (s.rotation == 0 && flip == 0) return false;  // copied as it is, or scaled
+  const TurnedKey key{s.sprite, request.x, request.y, dst.w, dst.h, s.rotation, flip};
+  auto it = turned_.find(key);
+  if (it == turned_.end()) {
+    // The renderer turns the picture about the centre of the drawn rectangle, whose corner it
+    // puts on whole pixels first: drawn the same way into a square round such a corner, with
+    // nothing under it, the picture comes out as the renderer makes it.
+    TurnedCopy copy;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    const int side = static_cast<int>(std::ceil(std::hypot(dst.w, dst.h))) + 4;
+    const SDL_Point corner{(side - w) / 2, (side - h) / 2};
+    copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    bool ok = copy.texture && SDL_SetRenderTarget(renderer_, copy.texture) == 0;
+    std::vector<Uint32> pixels;
+    if (ok) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderClear(renderer_);
+      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+      Uint8 r = 255, g = 255, b = 255, a = 255;
+      SDL_GetTextureBlendMode(tex, &mode);
+      SDL_GetTextureColorMod(tex, &r, &g, &b);
+      SDL_GetTextureAlphaMod(tex, &a);
+      // Its own pixels, alpha and all: no tint, no blending.
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      const SDL_FRect at{static_cast<float>(corner.x), static_cast<float>(corner.y), dst.w, dst.h};
+      ok = SDL_RenderCopyExF(renderer_, tex, nullptr, &at, -s.rotation, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0;
+      SDL_SetTextureBlendMode(tex, mode);
+      SDL_SetTextureColorMod(tex, r, g, b);
+      SDL_SetTextureAlphaMod(tex, a);
+      pixels.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+      ok = ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), side * 4) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    if (!ok) {
+      if (copy.texture) SDL_DestroyTexture(copy.texture);
+      return false;
+    }
+    // The part that is not transparent: what lies round it changes nothing where it is copied.
+    int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)] >> 24) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+        }
+    copy.from = {x0 - corner.x, y0 - corner.y};
+    if (x1 >= 0) {
+      // Kept alone, the part takes a third of the square's room or less.
+      const SDL_Rect part{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+      SDL_Texture* alone = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.w, part.h);
+      if (alone && SDL_SetRenderTarget(renderer_, alone) == 0) {
+        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, copy.texture, &part, nullptr);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_DestroyTexture(copy.texture);
+        copy.texture = alone;
+        copy.part = {0, 0, part.w, part.h};
+      } else {
+        if (alone) SDL_DestroyTexture(alone);
+        SDL_SetRenderTarget(renderer_, target);
+        copy.part = part;
+      }
+    }
+    it = turned_.emplace(key, copy).first;
+  }
+  TurnedCopy& copy = it->second;
+  copy.last_used = frames_;
+  if (copy.part.w <= 0) return true;  // nothing of it shows
+  // The renderer puts the drawn rectangle's corner on whole pixels by dropping the fractions.
+  const SDL_Rect to{static_cast<int>(dst.x) + copy.from.x, static_cast<int>(dst.y) + copy.from.y, copy.part.w, copy.part.h};
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureColorMod(tex, &r, &g, &b);
+  SDL_GetTextureAlphaMod(tex, &a);
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_SetTextureColorMod(copy.texture, r, g, b);
+  SDL_SetTextureAlphaMod(copy.texture, a);
+  SDL_SetTextureBlendMode(copy.texture, mode);
+  // Making the copy left the clip.
+  if (!SetClip(s.clip)) return true;
+  SDL_RenderCopy(renderer_, copy.texture, &copy.part, &to);
+  return true;
 }
 
 }  // namespace engine::sdl

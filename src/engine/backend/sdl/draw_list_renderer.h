@@ -5,7 +5,10 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/backend/sdl/sprite_cache.h"
@@ -25,6 +28,14 @@ class DrawListRenderer {
   /// (the letterboxed game area of a window).
   void Paint(const DrawList& list, SDL_Point offset = {0, 0});
   SpriteCache& sprites() { return sprites_; }
+  /// Whether the renderer's own target (not a texture) keeps the pixels painted into it from one
+  /// Paint to the next, nothing else painting over the game area (a software renderer's surface):
+  /// then a frame repaints what changed right there, instead of in a frame texture of its own
+  /// that it copies whole to the target. Off at first.
+  void SetTargetKept(bool kept);
+  /// Something else painted over the game area of the kept target, or the target was made anew:
+  /// the next frame is painted whole.
+  void ForgetTarget();
 
  private:
   void PaintSprite(const DrawSprite& s);
@@ -32,9 +43,14 @@ class DrawListRenderer {
   Vec2 RequestSize(const DrawSprite& s) const;
   void PaintText(const DrawText& t);
   void PaintRect(const DrawRect& r);
-  void SetClip(const PixelRect& clip);
+  /// Clips what follows to `clip` (and to the region being repainted, if any); false when the
+  /// two do not meet, so that nothing of the command can show.
+  bool SetClip(const PixelRect& clip);
   SDL_FRect ToSdl(Vec2 center, Vec2 size) const;
 
+  /// Copies `tex` (the picture of `s`, asked for at `request`) turned a whole number of quarter
+  /// turns or flipped, to `dst`, from a copy turned once and kept; false when it cannot.
+  bool PaintTurned(const DrawSprite& s, SDL_Texture* tex, Vec2 request, const SDL_FRect& dst, int flip);
   /// Paints the commands of `list` from `first` up to `end` (sprites, texts and shapes) that
   /// `skip` does not mark (nullptr: every one).
   void PaintRange(const DrawList& list, std::size_t first, std::size_t end, const std::vector<bool>* skip = nullptr);
@@ -42,6 +58,12 @@ class DrawListRenderer {
   void FillBackground(const DrawList& list, SDL_Color background);
   /// Draws the commands `members` marks once into the backdrop texture.
   bool BuildBackdrop(const DrawList& list, const std::vector<bool>& members, SDL_Color background);
+  /// Brings the frame texture to the backdrop with the commands `in_backdrop` leaves out painted
+  /// over it, repainting only the pixels those commands changed since the last frame (`rects`:
+  /// each command's pixels, top-left origin), then copies it to `area`; false when there is no
+  /// frame texture to keep.
+  bool PaintOverBackdrop(const DrawList& list, const std::vector<bool>& in_backdrop, const std::vector<SDL_Rect>& rects,
+                         const SDL_Rect& area);
 
   SDL_Renderer* renderer_;
   SpriteCache sprites_;
@@ -62,6 +84,34 @@ class DrawListRenderer {
   int backdrop_w_ = 0, backdrop_h_ = 0;
   SDL_Color backdrop_background_{0, 0, 0, 0};
   SDL_Color backdrop_outside_{0, 0, 0, 0};
+  std::uint64_t backdrop_serial_ = 0;         // counts the builds of the backdrop
+  // The frame: the backdrop with the rest painted over it, kept from one frame to the next, so
+  // that a frame repaints only the rectangles where something over the backdrop moved, came or
+  // went (each from the backdrop up, clipped to it), and copies the whole frame to the screen.
+  // With a target that keeps its pixels, the frame is kept in the target.
+  bool target_kept_ = false;
+  SDL_Texture* frame_ = nullptr;
+  bool frame_in_target_ = false;              // the frame is kept in the target, not in frame_
+  SDL_Rect frame_place_{0, 0, 0, 0};          // the game area in what keeps the frame
+  int frame_w_ = 0, frame_h_ = 0;             // the size of what keeps the frame
+  bool frame_ready_ = false;                  // the frame holds what frame_of_ says
+  std::uint64_t frame_serial_ = 0;            // over the backdrop of this build
+  std::vector<DrawCommand> frame_of_;         // the commands painted over the backdrop in it, in order
+  std::vector<std::size_t> frame_hashes_;     // and their hashes
+  std::vector<SDL_Rect> frame_rects_;         // and the pixels each can touch
+  const SDL_Rect* region_ = nullptr;          // while repainting part of the frame: that part
+  // Pictures turned by quarter turns or flipped (the running motos on the straights): the
+  // renderer scales, turns and copies such a picture into pictures of its own each time, then
+  // copies that; kept here as it made it, it is copied at once.
+  struct TurnedCopy {
+    SDL_Texture* texture = nullptr;  // the picture turned
+    SDL_Rect part{0, 0, 0, 0};       // the part of it that is not transparent (empty: none)
+    SDL_Point from{0, 0};            // where that part starts from the corner of the whole pixels of the drawn rectangle
+    std::uint64_t last_used = 0;
+  };
+  using TurnedKey = std::tuple<std::string, float, float, float, float, float, int>;  // picture, asked size, drawn size, turn, flip
+  std::map<TurnedKey, TurnedCopy> turned_;
+  std::uint64_t frames_ = 0;
 };
 
 }  // namespace engine::sdl

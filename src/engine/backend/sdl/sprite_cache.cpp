@@ -21,6 +21,8 @@
 namespace engine::sdl {
 
 namespace {
+/// A scaled copy not used for this many frames is dropped.
+constexpr std::uint64_t kScaledCopyFrames = 10;
 // Rasterise at the next step of a ladder 2^(k/8) pixels: at most ~9 % larger than needed.
 int LadderStep(float pixels) {
   if (pixels <= 4) return 4;
@@ -55,8 +57,14 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path sprites_d
 }
 
 SpriteCache::~SpriteCache() {
-  for (auto& [key, e] : textures_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto& [key, e] : textures_) Destroy(e);
+}
+
+void SpriteCache::Destroy(Entry& e) {
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  for (ScaledCopy& c : e.scaled)
+    if (c.texture) SDL_DestroyTexture(c.texture);
+  e = {};
 }
 
 namespace {
@@ -357,12 +365,65 @@ SDL_Texture* SpriteCache::Get(const std::string& path, float w, float h, int* te
   return it->second.texture;
 }
 
+SDL_Texture* SpriteCache::Scaled(const std::string& path, float w, float h, int out_w, int out_h) {
+  if (out_w <= 0 || out_h <= 0 || !Get(path, w, h)) return nullptr;
+  int rw = 0, rh = 0;
+  Entry& e = textures_.at(Key(path, w, h, rw, rh));
+  e.last_used = frame_;
+  for (ScaledCopy& c : e.scaled)
+    if (c.w == out_w && c.h == out_h) {
+      c.last_used = frame_;
+      return c.texture;
+    }
+  // The picture scaled to out_w × out_h, then each of its pixels doubled across: both copies
+  // take the picture's own pixels, alpha and all (no tint, no blending).
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Texture* once = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w, out_h);
+  SDL_Texture* doubled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 2 * out_w, out_h);
+  bool ok = once && doubled && SDL_SetRenderTarget(renderer_, once) == 0;
+  if (ok) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(e.texture, &mode);
+    SDL_GetTextureColorMod(e.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(e.texture, &a);
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(e.texture, 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, e.texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(e.texture, mode);
+    SDL_SetTextureColorMod(e.texture, r, g, b);
+    SDL_SetTextureAlphaMod(e.texture, a);
+    SDL_SetTextureBlendMode(once, SDL_BLENDMODE_NONE);
+    ok = SDL_SetRenderTarget(renderer_, doubled) == 0 && SDL_RenderCopy(renderer_, once, nullptr, nullptr) == 0;
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  if (once) SDL_DestroyTexture(once);
+  if (!ok && doubled) {
+    SDL_DestroyTexture(doubled);
+    doubled = nullptr;
+  }
+  e.scaled.push_back({out_w, out_h, doubled, frame_});
+  return doubled;
+}
+
 void SpriteCache::EndFrame() {
   ++frame_;
+  // The scaled copies serve pictures cut while they pass under something moving: dropped soon
+  // after, they take little room.
+  for (auto& [key, e] : textures_)
+    for (auto c = e.scaled.begin(); c != e.scaled.end();)
+      if (frame_ - c->last_used > kScaledCopyFrames) {
+        if (c->texture) SDL_DestroyTexture(c->texture);
+        c = e.scaled.erase(c);
+      } else {
+        ++c;
+      }
   if (textures_.size() < 600) return;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frame_ - it->second.last_used > 300) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      Destroy(it->second);
       it = textures_.erase(it);
     } else {
       ++it;

@@ -42,6 +42,15 @@ class SpriteCache {
   /// The picture at resource path `path` rasterised to cover at least `w` × `h` pixels (its own
   /// aspect kept); nullptr when there is no such SVG (logged once).
   SDL_Texture* Get(const std::string& path, float w, float h, int* tex_w = nullptr, int* tex_h = nullptr);
+  /// The picture Get(path, w, h) gives scaled to exactly `out_w` × `out_h` pixels, as the
+  /// renderer scales a whole texture it copies to a rectangle of that size (nearest pixel), with
+  /// each pixel then doubled across; kept with the picture while it is used, dropped some frames
+  /// after. Copied (halved across) to such a rectangle under a clip, it gives the pixels inside
+  /// the clip that the picture copied whole would: the renderer samples a clipped scaled copy
+  /// from the clip's edge on, which halving (or not scaling, upright) keeps on whole pixels, and
+  /// blends it as it blends every scaled copy. nullptr when there is no such picture or no
+  /// render targets.
+  SDL_Texture* Scaled(const std::string& path, float w, float h, int out_w, int out_h);
   /// Rasterises, several at a time on worker threads, the pictures of `requests` (path, w, h as
   /// for Get) that are not cached yet, so that a frame full of new pictures (the first frames of
   /// a scene) does not rasterise them one after the other.
@@ -58,11 +67,18 @@ class SpriteCache {
   void EndFrame();
 
  private:
+  struct ScaledCopy {
+    int w = 0, h = 0;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t last_used = 0;
+  };
   struct Entry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     std::uint64_t last_used = 0;
+    std::vector<ScaledCopy> scaled;  // the copies Scaled made of it
   };
+  static void Destroy(Entry& e);
   const std::string* Source(const std::string& path);
   /// The cache key of a request, and the pixel size to rasterise it at.
   std::pair<std::string, int> Key(const std::string& path, float w, float h, int& rw, int& rh) const;

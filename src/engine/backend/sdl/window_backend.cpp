@@ -175,6 +175,7 @@ class WindowRun {
   const WindowOptions& options_;
   Window w_;
   SDL_Rect area_{0, 0, 1, 1};
+  bool repaint_ = true;  // the window's pixels may have been lost: the next frame is painted whole
   float points_to_pixels_x_ = 1, points_to_pixels_y_ = 1;
   bool mouse_down_ = false, background_ = false;
   bool app_in_background_ = false;  // the system sent the app to the background (a phone's SDL_APP_ events)
@@ -344,6 +345,7 @@ void WindowRun::RefreshArea() {
   points_to_pixels_x_ = win_w > 0 ? static_cast<float>(out_w) / static_cast<float>(win_w) : 1.f;
   points_to_pixels_y_ = win_h > 0 ? static_cast<float>(out_h) / static_cast<float>(win_h) : 1.f;
   area_ = GameArea(out_w, out_h);
+  repaint_ = true;
   runtime_.device().screen_width = area_.w;
   runtime_.device().screen_height = area_.h;
 }
@@ -404,6 +406,7 @@ void WindowRun::HandleWindowEvent(const SDL_WindowEvent& e) {
     // Losing the keyboard to another window changes nothing: the game plays on beside it.
     case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_MAXIMIZED:
+      repaint_ = true;
       FollowVisibility();
       break;
     default: break;
@@ -509,6 +512,12 @@ int WindowRun::Run() {
     InstallTextMeasurer(runtime_);
     DrawListRenderer painter(w_.renderer, device.assets_dir / "sprites", SharedFonts());
     RefreshArea();
+    // SDL's software renderer draws into the window's own pixels, which stay as painted from one
+    // frame to the next: the painter repaints there only what changed.
+    SDL_RendererInfo renderer_info{};
+    SDL_GetRendererInfo(w_.renderer, &renderer_info);
+    const bool pixels_kept = (renderer_info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    painter.SetTargetKept(pixels_kept);
 
     bool running = true;
     // The first frames' times, in milliseconds, and the scene each one drew.
@@ -558,7 +567,24 @@ int WindowRun::Run() {
 
       if (!background_) {
         SDL_SetRenderDrawColor(w_.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(w_.renderer);  // the bars outside the game area stay black
+        if (!pixels_kept || repaint_) {
+          SDL_RenderClear(w_.renderer);  // the bars outside the game area stay black
+          painter.ForgetTarget();
+          repaint_ = false;
+        } else {
+          // The bars alone: the game area keeps last frame's pixels for the painter.
+          int out_w = 0, out_h = 0;
+          SDL_GetRendererOutputSize(w_.renderer, &out_w, &out_h);
+          const int below = area_.y + area_.h, right = area_.x + area_.w;
+          const SDL_Rect bars[4] = {{0, 0, out_w, area_.y},
+                                    {0, below, out_w, out_h - below},
+                                    {0, area_.y, area_.x, area_.h},
+                                    {right, area_.y, out_w - right, area_.h}};
+          SDL_RenderSetClipRect(w_.renderer, nullptr);
+          SDL_SetRenderDrawBlendMode(w_.renderer, SDL_BLENDMODE_NONE);
+          for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(w_.renderer, &bar);
+        }
         painter.Paint(BuildDrawList(runtime_), {area_.x, area_.y});
         if (!options_.screenshot.empty() && since_start >= options_.after) {
           SaveScreenshot();
