@@ -365,6 +365,11 @@ void ParticleSystem::DeliverEvents() {
   }
 }
 
+bool ParticleSystem::Waiting() const {
+  const State& s = *state_;
+  return !s.emitting && s.particles.empty() && s.arrivals.empty() && (!s.played || s.stop_action_done);
+}
+
 // ---- lifecycle -----------------------------------------------------------------------------
 
 void ParticleSystem::OnEnable() {
@@ -388,6 +393,10 @@ void StepParticleSystems(Runtime& runtime) {
   for (auto& ref : systems) {
     ParticleSystem* ps = ref.get();
     if (!ps || !ps->isActiveAndEnabled()) continue;
+    if (ps->Waiting()) {
+      ps->state_->playing = false;
+      continue;
+    }
     ps->Simulate(static_cast<float>(ps->useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime));
     ps->DeliverEvents();
   }
