@@ -96,7 +96,7 @@ void Animator::FindRoutes() const {
   }
 }
 
-const std::vector<Animator::State::Route>& Animator::RoutesOf(
+inline const std::vector<Animator::State::Route>& Animator::RoutesOf(
     int state, const std::vector<AnimatorTransition>& transitions) const {
   State& s = *state_;
   const auto index = static_cast<std::size_t>(state);
@@ -168,18 +168,18 @@ double Animator::NormalizedTime(int index, double time) const {
   return st.clip && st.clip->length > 0 ? time / st.clip->length : 0;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t, const State::Route& route, int from) const {
+const bool* Animator::Parameter(const std::string& name) const {
+  auto it = state_->parameters.find(name);
+  return it == state_->parameters.end() ? nullptr : &it->second;
+}
+
+inline bool Animator::ConditionsHold(const AnimatorTransition& t, const State::Route& route, int from) const {
   if (t.conditions.empty() && !t.hasExitTime) return false;
   const State& s = *state_;
   const bool found = route.conditions == t.conditions.size();  // else conditions were added since
   for (std::size_t k = 0; k < t.conditions.size(); ++k) {
     const AnimatorCondition& c = t.conditions[k];
-    const bool* value = nullptr;
-    if (found) {
-      value = s.values[route.first + k];
-    } else if (auto it = s.parameters.find(c.parameter); it != s.parameters.end()) {
-      value = &it->second;
-    }
+    const bool* value = found ? s.values[route.first + k] : Parameter(c.parameter);
     if (!value || *value != c.value) return false;
   }
   if (t.hasExitTime && NormalizedTime(from, s.time) + 1e-9 < t.exitTime) return false;

@@ -173,6 +173,8 @@ class Animator final : public Component {
   /// Passes of the clip of state `index` played after `time` seconds in it (InfoOf's normalizedTime).
   double NormalizedTime(int index, double time) const;
   bool ConditionsHold(const AnimatorTransition& t, const State::Route& route, int from) const;
+  /// This animator's value of `parameter` (nullptr: it has none of that name).
+  const bool* Parameter(const std::string& parameter) const;
   void Enter(int index);
   template <class F>
   void Notify(int index, F&& call);
