@@ -14,14 +14,19 @@ namespace {
 Vec3 LerpVec(Vec3 a, Vec3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }
 }  // namespace
 
-bool AnimationTrack::IsNextKey(float t, std::size_t next) const {
+namespace {
+
+/// Whether `next` is the first of `keys` whose time lies after `t` (past the end: none does);
+/// `t` lies after the first key's time.
+bool IsNextKey(const std::vector<Keyframe>& keys, float t, std::size_t next) {
   if (next == 0 || next > keys.size()) return false;
   // Keys are sorted: the first key after t is the one whose previous key is not after t.
   if (next == keys.size()) return keys.back().time <= t;
   return keys[next - 1].time <= t && t < keys[next].time;
 }
 
-Vec3 AnimationTrack::Between(float t, std::size_t next) const {
+/// The value between key `next` - 1 and key `next` (or the last key's when `next` is past the end).
+Vec3 Between(const std::vector<Keyframe>& keys, float t, std::size_t next) {
   if (next >= keys.size()) return keys.back().value;
   const Keyframe& key = keys[next - 1];
   const Keyframe& after = keys[next];
@@ -30,28 +35,33 @@ Vec3 AnimationTrack::Between(float t, std::size_t next) const {
   return LerpVec(key.value, after.value, ApplyEase(key.ease, u));
 }
 
-Vec3 AnimationTrack::Evaluate(float t) const {
-  if (keys.empty()) return {};
-  if (t <= keys.front().time) return keys.front().value;
-  for (std::size_t i = 1; i < keys.size(); ++i)
-    if (t < keys[i].time) return Between(t, i);
-  return keys.back().value;
-}
-
-Vec3 AnimationTrack::Evaluate(float t, std::size_t& key) const {
+/// AnimationTrack::Evaluate from the key found last, for the sampler's loop too.
+inline Vec3 EvaluateFrom(const std::vector<Keyframe>& keys, float t, std::size_t& key) {
   const std::size_t n = keys.size();
   if (n == 0) return {};
   if (t <= keys.front().time) return keys.front().value;
-  if (!IsNextKey(t, key)) {
-    if (IsNextKey(t, key + 1)) {
+  if (!IsNextKey(keys, t, key)) {
+    if (IsNextKey(keys, t, key + 1)) {
       ++key;
     } else {
       key = 1;
       while (key < n && !(t < keys[key].time)) ++key;
     }
   }
-  return Between(t, key);
+  return Between(keys, t, key);
 }
+
+}  // namespace
+
+Vec3 AnimationTrack::Evaluate(float t) const {
+  if (keys.empty()) return {};
+  if (t <= keys.front().time) return keys.front().value;
+  for (std::size_t i = 1; i < keys.size(); ++i)
+    if (t < keys[i].time) return Between(keys, t, i);
+  return keys.back().value;
+}
+
+Vec3 AnimationTrack::Evaluate(float t, std::size_t& key) const { return EvaluateFrom(keys, t, key); }
 
 AnimationTrack& AnimationClip::AddTrack(std::string path, TrackProperty property, std::vector<Keyframe> keys) {
   std::sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
@@ -211,7 +221,7 @@ void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float t, b
   if (keys_.size() != clip.tracks.size()) keys_.assign(clip.tracks.size(), 1);
   for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
     const AnimationTrack& track = clip.tracks[i];
-    Vec3 v = track.Evaluate(t, keys_[i]);
+    Vec3 v = EvaluateFrom(track.keys, t, keys_[i]);
     if (GameObject* target = targets_.objects[i]) {
       bool moves = target != &root || rootMotion;
       switch (track.property) {

@@ -50,13 +50,6 @@ struct AnimationTrack {
   /// The same value, looking first at key `key` (the key after `t` found last time, kept by the
   /// caller) and the one after it, so a track played forward rarely searches its keys.
   Vec3 Evaluate(float t, std::size_t& key) const;
-
- private:
-  /// The value between key `next` - 1 and key `next` (or the last key's when `next` is past the end).
-  Vec3 Between(float t, std::size_t next) const;
-  /// Whether `next` is the first key whose time lies after `t` (past the end: none does); `t`
-  /// lies after the first key's time.
-  bool IsNextKey(float t, std::size_t next) const;
 };
 
 struct AnimationClip {
