@@ -220,8 +220,8 @@ void Animator::Enter(int index) {
 
 void Animator::Advance(double dt) {
   if (!controller) return;
-  Prepare();
   State& s = *state_;
+  if (!s.ready || s.made_for != controller.get()) Prepare();  // else it would find nothing to do
   std::shared_ptr<const AnimatorController> keep = controller;  // a behaviour may swap it
   if (s.pending >= 0) {
     int next = s.pending;
