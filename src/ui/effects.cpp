@@ -260,20 +260,23 @@ struct Placed {
 };
 
 /// Appends what places `g` on the screen: it and every object above it (which object, its local
-/// transform, its rectangle and canvas settings), and the shape count of its tree.
-Placed AppendPlacement(std::vector<std::uint32_t>& out, engine::GameObject* g) {
+/// transform, its rectangle and canvas settings), and the shape count of its tree. Each object
+/// goes into `watched` too, with its rectangle, its canvas and where its local values start.
+template <class Watched>
+Placed AppendPlacement(std::vector<std::uint32_t>& out, engine::GameObject* g, std::vector<Watched>& watched) {
   Placed placed;
   if (g) placed.rect = g->GetComponent<engine::RectTransform>();
   bool under_canvas = false;
   const engine::GameObject* top = g;
   for (const engine::GameObject* at = g; at; at = at->parent()) {
     top = at;
+    const auto* rt = at == g ? placed.rect : at->GetComponent<engine::RectTransform>();
+    const auto* canvas = at->GetComponent<engine::Canvas>();
     AppendBits(out, reinterpret_cast<std::uintptr_t>(at));
+    watched.push_back({at, rt, canvas, out.size()});
     AppendBits(out, at->localPosition());
     AppendBits(out, at->localScale());
     AppendBits(out, at->localRotation());
-    const auto* rt = at == g ? placed.rect : at->GetComponent<engine::RectTransform>();
-    const auto* canvas = at->GetComponent<engine::Canvas>();
     out.push_back((rt ? 1u : 0u) | (canvas ? 2u : 0u));
     if (rt) AppendBits(out, rt->placement());
     if (canvas) {
@@ -287,31 +290,68 @@ Placed AppendPlacement(std::vector<std::uint32_t>& out, engine::GameObject* g) {
 }
 
 /// What a receiver's move depends on: the counter's line, its own line, the screen and, for a
-/// world receiver, the main camera. Gives the counter's and the receiver's placing.
+/// world receiver, the main camera. Gives the counter's and the receiver's placing; `watched`
+/// gets the objects of the lines, `camera` the camera and `camera_at` where its size starts.
+template <class Watched>
 std::pair<Placed, Placed> AppendFollowed(std::vector<std::uint32_t>& out, engine::GameObject* counter,
-                                         engine::GameObject* self) {
+                                         engine::GameObject* self, std::vector<Watched>& watched,
+                                         const engine::Camera*& camera, std::size_t& camera_at) {
   out.clear();
+  watched.clear();
+  camera = nullptr;
   const engine::Device& device = engine::Runtime::Current().device();
   AppendBits(out, device.screen_width);
   AppendBits(out, device.screen_height);
   AppendBits(out, engine::GameView());
-  const Placed followed = AppendPlacement(out, counter);
-  const Placed own = AppendPlacement(out, self);
+  const Placed followed = AppendPlacement(out, counter, watched);
+  const Placed own = AppendPlacement(out, self, watched);
   out.push_back(own.on_interface ? 1u : 0u);
   if (!own.on_interface) {
-    const engine::Camera* camera = engine::Camera::main();
+    camera = engine::Camera::main();
     AppendBits(out, reinterpret_cast<std::uintptr_t>(camera));
     if (camera) {
+      camera_at = out.size();
       AppendBits(out, camera->orthographicSize);
-      AppendPlacement(out, camera->gameObject());
+      AppendPlacement(out, camera->gameObject(), watched);
     }
   }
   return {followed, own};
 }
 
+/// Whether `value` has the bits kept in `key` from word `at` on; `at` moves past them.
+template <class T>
+bool SameBits(const std::vector<std::uint32_t>& key, std::size_t& at, const T& value) {
+  static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+  const bool same = std::memcmp(key.data() + at, &value, sizeof(T)) == 0;
+  at += sizeof(T) / sizeof(std::uint32_t);
+  return same;
+}
+
 }  // namespace
 
+bool ScreenPointAnchor::Unchanged() const {
+  if (seen_scene_changes_ != engine::SceneChanges::count() || seen_target_ != target) return false;
+  const engine::Device& device = engine::Runtime::Current().device();
+  std::size_t at = 0;
+  if (!SameBits(seen_, at, device.screen_width) || !SameBits(seen_, at, device.screen_height) ||
+      !SameBits(seen_, at, engine::GameView()))
+    return false;
+  for (const Watched& w : watched_) {
+    at = w.at;
+    if (!SameBits(seen_, at, w.object->localPosition()) || !SameBits(seen_, at, w.object->localScale()) ||
+        !SameBits(seen_, at, w.object->localRotation()))
+      return false;
+    ++at;  // which of a rectangle and a canvas it has
+    if (w.rect && !SameBits(seen_, at, w.rect->placement())) return false;
+    if (w.canvas && !SameBits(seen_, at, w.canvas->referenceResolution)) return false;
+  }
+  std::size_t camera_at = camera_at_;
+  return !seen_camera_ || SameBits(seen_, camera_at, seen_camera_->orthographicSize);
+}
+
 bool ScreenPointAnchor::Follow() {
+  // Nearly every frame nothing it follows has changed since a move that changed nothing.
+  if (still_ && Unchanged()) return true;
   engine::GameObject* counter = engine::GameObject::Find(target);
   if (!counter) return false;
   engine::GameObject* self = gameObject();
@@ -319,17 +359,33 @@ bool ScreenPointAnchor::Follow() {
   // reads alone, so when the last one changed nothing and none of that has changed since, this
   // one would change nothing either.
   thread_local std::vector<std::uint32_t> now;
-  const auto [followed, own] = AppendFollowed(now, counter, self);
+  thread_local std::vector<Watched> now_watched;
+  const engine::Camera* now_camera = nullptr;
+  std::size_t now_camera_at = 0;
+  const auto [followed, own] = AppendFollowed(now, counter, self, now_watched, now_camera, now_camera_at);
   if (!followed.on_interface) return false;
-  if (still_ && now == seen_) return true;
+  if (still_ && now == seen_) {
+    // The same objects and values by other components: keep the ones found now.
+    watched_.swap(now_watched);
+    seen_camera_ = now_camera;
+    camera_at_ = now_camera_at;
+    RememberScene();
+    return true;
+  }
   const engine::Vec2 screen = followed.rect->ScreenCenter();
   if (own.on_interface)
     own.rect->SetScreenPosition(screen);
   else
     self->SetPosition(WorldPointOfScreen(screen));
-  AppendFollowed(seen_, counter, self);
+  AppendFollowed(seen_, counter, self, watched_, seen_camera_, camera_at_);
+  RememberScene();
   still_ = now == seen_;
   return true;
+}
+
+void ScreenPointAnchor::RememberScene() {
+  seen_scene_changes_ = engine::SceneChanges::count();
+  seen_target_ = target;
 }
 
 void DestroySceneObjectAnimation::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state) {

@@ -22,6 +22,12 @@
 #include "engine/core/ref.h"
 #include "engine/fx/animator.h"
 
+namespace engine {
+class Camera;
+class Canvas;
+class RectTransform;
+}  // namespace engine
+
 namespace game {
 
 /// Names of the receivers (collision planes) at the counters.
@@ -95,6 +101,25 @@ class ScreenPointAnchor final : public engine::Component {
   /// move again would change nothing either.
   std::vector<std::uint32_t> seen_;
   bool still_ = false;
+  /// An object of those lines (or the camera's), with its rectangle and canvas, and where its
+  /// local values start in `seen_`.
+  struct Watched {
+    const engine::GameObject* object = nullptr;
+    const engine::RectTransform* rect = nullptr;
+    const engine::Canvas* canvas = nullptr;
+    std::size_t at = 0;
+  };
+  /// While no object is made, freed, renamed, shown, hidden or given another parent and no
+  /// component comes, goes or is switched (the count of scene changes stays), the counter, the
+  /// lines and the camera are the objects `seen_` names: only their values need comparing.
+  bool Unchanged() const;
+  /// Notes the scene and target that `watched_` and `seen_camera_` were found in.
+  void RememberScene();
+  std::uint64_t seen_scene_changes_ = 0;
+  std::string seen_target_;
+  std::vector<Watched> watched_;
+  const engine::Camera* seen_camera_ = nullptr;
+  std::size_t camera_at_ = 0;  // where the camera's size starts in `seen_`
 };
 
 /// On entering its state: the animator's object is destroyed after the state's length.

@@ -440,6 +440,22 @@ TEST(Receivers, StandingStillForFramesStillFollowWhatMovesNext) {
   }
 }
 
+TEST(Receivers, AReceiverToldToFollowAnotherCounterGoesOverIt) {
+  Game game;
+  ASSERT_TRUE(game.ready());
+  GameObject* level = GameObject::Find(kLevelReceiver);
+  GameObject* money = GameObject::Find(kMoneyReceiver);
+  ASSERT_TRUE(level && money);
+  auto* anchor = level->GetComponent<ScreenPointAnchor>();
+  ASSERT_TRUE(anchor);
+  game.Frames(5);  // settled over the level counter
+  ASSERT_GT((level->position() - money->position()).xy().Length(), 0.1f);
+  anchor->target = "Box_money";
+  game.Frames(1);
+  EXPECT_NEAR(level->position().x, money->position().x, 0.02);
+  EXPECT_NEAR(level->position().y, money->position().y, 0.02);
+}
+
 TEST(DestroySceneObjectAnimation, RemovesTheAnimatedObjectAfterItsStateHasPlayed) {
   Game game;
   ASSERT_TRUE(game.ready());

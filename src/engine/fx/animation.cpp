@@ -101,7 +101,7 @@ void Animation::Advance(double dt) {
   const AnimationClip& c = *keep;
   WrapMode mode = EffectiveWrap();
   bool ended = AnimationClip::Ends(mode) && s.time >= c.length - kTimeSlack;
-  float at = ended ? c.length : c.WrapTime(s.time, mode);
+  float at = ended ? c.length : s.sampler.WrapTime(c, s.time, mode);
   s.sampler.Sample(c, *gameObject(), at, true);
   if (ended) {
     s.is_playing = false;

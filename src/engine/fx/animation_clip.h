@@ -14,6 +14,8 @@
 //  - Sprite shows picture number `value.x` of the track's `sprites`.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +47,9 @@ struct AnimationTrack {
   bool includeChildren = false;      ///< Alpha tracks: fade the object's whole tree
 
   Vec3 Evaluate(float t) const;
+  /// The same value, looking first at key `key` (the key after `t` found last time, kept by the
+  /// caller) and the one after it, so a track played forward rarely searches its keys.
+  Vec3 Evaluate(float t, std::size_t& key) const;
 };
 
 struct AnimationClip {
@@ -56,6 +61,10 @@ struct AnimationClip {
   AnimationTrack& AddTrack(std::string path, TrackProperty property, std::vector<Keyframe> keys);
   /// Clip time (0..length) of `t` seconds since the start under `mode` (Default: the clip's).
   float WrapTime(double t, WrapMode mode) const;
+  /// The same clip time, from `cycles`: the whole cycles (there-and-back trips for PingPong)
+  /// before `t` found last time, kept by the caller. While the time stays in the same cycle the
+  /// clip time is one exact subtraction instead of a division.
+  float WrapTime(double t, WrapMode mode, std::int64_t& cycles) const;
   /// Whether a clip under `mode` ends by itself (Once).
   static bool Ends(WrapMode mode) { return mode == WrapMode::Once || mode == WrapMode::Default; }
 
@@ -91,21 +100,28 @@ class ClipSampler {
   /// Poses the tree of `root` at clip time `t`. Without `rootMotion`, the root's own position
   /// and rotation tracks are followed but not applied.
   void Sample(const AnimationClip& clip, GameObject& root, float t, bool rootMotion);
+  /// Clip time of `t` seconds since the start under `mode`, as clip.WrapTime, from the cycle
+  /// this player was in last time.
+  float WrapTime(const AnimationClip& clip, double t, WrapMode mode) { return clip.WrapTime(t, mode, cycles_); }
 
  private:
   Vec3& RestScale(GameObject& target);
-  std::vector<Vec3> last_;  // per track: the value applied last
+  std::vector<Vec3> last_;          // per track: the value applied last
+  std::vector<std::size_t> keys_;   // per track: the key after the clip time of the last sample
+  std::int64_t cycles_ = 0;         // whole cycles before the clip time found last
   struct Rest {
     Handle object;
     Vec3 scale;
   };
   std::vector<Rest> rest_scales_;
-  // The object each track of the clip poses, found once while the scenes do not change.
+  // The object each track of the clip poses, found once while the scenes do not change. No
+  // object is created or freed while the count of scene changes stays, so the pointers stay good.
   struct Targets {
     const AnimationClip* clip = nullptr;
-    Handle root;
+    const GameObject* root = nullptr;
+    Handle root_handle;
     std::uint64_t scene_changes = 0;
-    std::vector<Handle> objects;
+    std::vector<GameObject*> objects;
   };
   Targets targets_;
 };

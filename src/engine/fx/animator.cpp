@@ -68,6 +68,43 @@ void Animator::Prepare() const {
   s.current = -1;
   s.time = 0;
   s.pending = IndexOf(controller->Default() ? controller->Default()->name : std::string());
+  FindRoutes();
+}
+
+void Animator::FindRoutes() const {
+  State& s = *state_;
+  s.routes.clear();
+  s.any_routes.clear();
+  s.values.clear();
+  s.routes_for = controller.get();
+  if (!controller) return;
+  auto route = [&](const AnimatorTransition& t) {
+    State::Route r;
+    r.to = IndexOf(t.destination);
+    r.first = s.values.size();
+    r.conditions = t.conditions.size();
+    for (const AnimatorCondition& c : t.conditions) {
+      auto it = s.parameters.find(c.parameter);
+      s.values.push_back(it == s.parameters.end() ? nullptr : &it->second);
+    }
+    return r;
+  };
+  for (const AnimatorTransition& t : controller->anyStateTransitions) s.any_routes.push_back(route(t));
+  for (const AnimatorState& st : controller->states) {
+    auto& list = s.routes.emplace_back();
+    for (const AnimatorTransition& t : st.transitions) list.push_back(route(t));
+  }
+}
+
+inline const std::vector<Animator::State::Route>& Animator::RoutesOf(
+    int state, const std::vector<AnimatorTransition>& transitions) const {
+  State& s = *state_;
+  const auto index = static_cast<std::size_t>(state);
+  if (s.routes_for != controller.get() ||
+      (state < 0 ? s.any_routes.size() != transitions.size()
+                 : index >= s.routes.size() || s.routes[index].size() != transitions.size()))
+    FindRoutes();
+  return state < 0 ? s.any_routes : s.routes[index];
 }
 
 int Animator::IndexOf(const std::string& state_name) const {
@@ -125,13 +162,27 @@ bool Animator::IsInState(const std::string& state_name) const {
   return GetCurrentAnimatorStateInfo().name == state_name;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t, int from) const {
+double Animator::NormalizedTime(int index, double time) const {
+  if (!controller || index < 0 || index >= static_cast<int>(controller->states.size())) return 0;
+  const AnimatorState& st = controller->states[static_cast<std::size_t>(index)];
+  return st.clip && st.clip->length > 0 ? time / st.clip->length : 0;
+}
+
+const bool* Animator::Parameter(const std::string& name) const {
+  auto it = state_->parameters.find(name);
+  return it == state_->parameters.end() ? nullptr : &it->second;
+}
+
+inline bool Animator::ConditionsHold(const AnimatorTransition& t, const State::Route& route, int from) const {
   if (t.conditions.empty() && !t.hasExitTime) return false;
-  for (const AnimatorCondition& c : t.conditions) {
-    auto it = state_->parameters.find(c.parameter);
-    if (it == state_->parameters.end() || it->second != c.value) return false;
+  const State& s = *state_;
+  const bool found = route.conditions == t.conditions.size();  // else conditions were added since
+  for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    const bool* value = found ? s.values[route.first + k] : Parameter(c.parameter);
+    if (!value || *value != c.value) return false;
   }
-  if (t.hasExitTime && InfoOf(from, state_->time).normalizedTime + 1e-9 < t.exitTime) return false;
+  if (t.hasExitTime && NormalizedTime(from, s.time) + 1e-9 < t.exitTime) return false;
   return true;
 }
 
@@ -139,6 +190,7 @@ template <class F>
 void Animator::Notify(int index, F&& call) {
   State& s = *state_;
   if (index < 0 || static_cast<std::size_t>(index) >= s.behaviours.size()) return;
+  if (s.behaviours[static_cast<std::size_t>(index)].empty()) return;  // nobody to tell
   AnimatorStateInfo info = InfoOf(index, index == s.current ? s.time : 0);
   for (std::size_t i = 0; i < s.behaviours[static_cast<std::size_t>(index)].size(); ++i) {
     if (!isActiveAndEnabled()) return;
@@ -168,8 +220,8 @@ void Animator::Enter(int index) {
 
 void Animator::Advance(double dt) {
   if (!controller) return;
-  Prepare();
   State& s = *state_;
+  if (!s.ready || s.made_for != controller.get()) Prepare();  // else it would find nothing to do
   std::shared_ptr<const AnimatorController> keep = controller;  // a behaviour may swap it
   if (s.pending >= 0) {
     int next = s.pending;
@@ -183,27 +235,34 @@ void Animator::Advance(double dt) {
   // Follow transitions; a few in a row at most, so two states that call each other cannot hang.
   for (int hops = 0; hops < 8 && s.current >= 0 && isActiveAndEnabled() && s.pending < 0; ++hops) {
     int next = -1;
-    for (const AnimatorTransition& t : controller->anyStateTransitions) {
-      int to = IndexOf(t.destination);
-      if (to >= 0 && to != s.current && ConditionsHold(t, s.current)) {
+    const auto& any = controller->anyStateTransitions;
+    const std::vector<State::Route>& any_routes = RoutesOf(-1, any);
+    for (std::size_t k = 0; k < any.size(); ++k) {
+      // A destination no state had when the routes were found is looked for again.
+      int to = any_routes[k].to >= 0 ? any_routes[k].to : IndexOf(any[k].destination);
+      if (to >= 0 && to != s.current && ConditionsHold(any[k], any_routes[k], s.current)) {
         next = to;
         break;
       }
     }
-    if (next < 0)
-      for (const AnimatorTransition& t : controller->states[static_cast<std::size_t>(s.current)].transitions) {
-        int to = IndexOf(t.destination);
-        if (to >= 0 && ConditionsHold(t, s.current)) {
+    if (next < 0) {
+      const auto& own = controller->states[static_cast<std::size_t>(s.current)].transitions;
+      const std::vector<State::Route>& routes = RoutesOf(s.current, own);
+      for (std::size_t k = 0; k < own.size(); ++k) {
+        int to = routes[k].to >= 0 ? routes[k].to : IndexOf(own[k].destination);
+        if (to >= 0 && ConditionsHold(own[k], routes[k], s.current)) {
           next = to;
           break;
         }
       }
+    }
     if (next < 0) break;
     Enter(next);
   }
   if (s.current < 0 || !gameObject()) return;
   const AnimatorState& st = controller->states[static_cast<std::size_t>(s.current)];
-  if (st.clip) s.sampler.Sample(*st.clip, *gameObject(), st.clip->WrapTime(s.time, st.clip->wrapMode), applyRootMotion);
+  if (st.clip)
+    s.sampler.Sample(*st.clip, *gameObject(), s.sampler.WrapTime(*st.clip, s.time, st.clip->wrapMode), applyRootMotion);
   Notify(s.current, [&](StateMachineBehaviour& b, const AnimatorStateInfo& info) { b.OnStateUpdate(*this, info); });
 }
 

@@ -150,11 +150,31 @@ class Animator final : public Component {
     int pending = -1;                // state to enter at the next step
     double time = 0;                 // seconds into the current state (after speeds)
     ClipSampler sampler;
+    // Each transition of the controller with its destination and the parameters of its
+    // conditions found once, when the parameters are taken (per state, and those from any state).
+    struct Route {
+      int to = -1;                   // index of the destination state (-1: none of that name then)
+      std::size_t first = 0;         // its conditions' parameters start here in `values`
+      std::size_t conditions = 0;
+    };
+    std::vector<std::vector<Route>> routes;
+    std::vector<Route> any_routes;
+    std::vector<const bool*> values;  // per condition, its parameter here (nullptr: unknown)
+    const AnimatorController* routes_for = nullptr;
   };
   void Prepare() const;
+  /// Finds the routes of the controller's transitions in `state_` (after its parameters changed).
+  void FindRoutes() const;
+  /// The routes of `transitions`, those of state `state` (-1: from any state), found again first
+  /// when the controller changed or has grown since.
+  const std::vector<State::Route>& RoutesOf(int state, const std::vector<AnimatorTransition>& transitions) const;
   int IndexOf(const std::string& state_name) const;
   AnimatorStateInfo InfoOf(int index, double time) const;
-  bool ConditionsHold(const AnimatorTransition& t, int from) const;
+  /// Passes of the clip of state `index` played after `time` seconds in it (InfoOf's normalizedTime).
+  double NormalizedTime(int index, double time) const;
+  bool ConditionsHold(const AnimatorTransition& t, const State::Route& route, int from) const;
+  /// This animator's value of `parameter` (nullptr: it has none of that name).
+  const bool* Parameter(const std::string& parameter) const;
   void Enter(int index);
   template <class F>
   void Notify(int index, F&& call);

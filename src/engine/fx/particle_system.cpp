@@ -257,6 +257,11 @@ void ParticleSystem::Simulate(float dt) {
   GameObject* go = gameObject();
   if (!go) return;
   dt = std::max(0.f, dt);
+  // Most effects wait, stopped and empty, for their next Play: nothing moves, nothing arrives.
+  if (!s.emitting && s.particles.empty()) {
+    s.playing = false;
+    return;
+  }
 
   std::vector<PlaneNow> planes;
   if (collision.enabled)
@@ -278,7 +283,7 @@ void ParticleSystem::Simulate(float dt) {
 
   std::size_t keep = 0;
   for (std::size_t i = 0; i < s.particles.size(); ++i) {
-    Live p = s.particles[i];
+    Live& p = s.particles[i];  // moved where it is; one that dies is left behind and overwritten
     p.age += dt;
     if (p.age >= p.lifetime) continue;
     if (dt > 0) {
@@ -314,7 +319,8 @@ void ParticleSystem::Simulate(float dt) {
         }
       }
     }
-    s.particles[keep++] = p;
+    if (keep != i) s.particles[keep] = p;
+    ++keep;
   }
   s.particles.resize(keep);
 
@@ -359,6 +365,11 @@ void ParticleSystem::DeliverEvents() {
   }
 }
 
+bool ParticleSystem::Waiting() const {
+  const State& s = *state_;
+  return !s.emitting && s.particles.empty() && s.arrivals.empty() && (!s.played || s.stop_action_done);
+}
+
 // ---- lifecycle -----------------------------------------------------------------------------
 
 void ParticleSystem::OnEnable() {
@@ -382,6 +393,10 @@ void StepParticleSystems(Runtime& runtime) {
   for (auto& ref : systems) {
     ParticleSystem* ps = ref.get();
     if (!ps || !ps->isActiveAndEnabled()) continue;
+    if (ps->Waiting()) {
+      ps->state_->playing = false;
+      continue;
+    }
     ps->Simulate(static_cast<float>(ps->useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime));
     ps->DeliverEvents();
   }

@@ -181,6 +181,10 @@ class ParticleSystem final : public Component {
     std::vector<Handle> arrivals;  // plane objects reached during the last Simulate
     Rng rng;
   };
+  friend void StepParticleSystems(Runtime& runtime);
+  /// Stopped and empty, with nothing to deliver and no stop action due: its step would only
+  /// note that it is not playing.
+  bool Waiting() const;
   void PlaySelf();
   void StopSelf(StopBehavior behavior);
   void ResetCycle();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/core/test_support.h"
 #include "engine/fx/animation.h"
 #include "engine/fx/animator.h"
@@ -104,6 +107,74 @@ TEST_F(Animations, FadesAndFlipBooksActOnSpritesTextsAndThroughTheInterfaceHook)
   Frames(6);
   EXPECT_EQ(body->sprite, "Insects/Avispa_1") << "the flip-book loops";
   EXPECT_EQ(ui_sprites.back(), "Avispa:Insects/Avispa_1");
+}
+
+/// The same bits (a float compared as a float would take -0 for 0).
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+
+TEST(AnimationClipTimes, ACycleCountKeptByThePlayerGivesTheClipTimeOfADivisionToTheBit) {
+  struct Case {
+    const char* what;
+    float length;
+    WrapMode mode;
+  };
+  const Case cases[] = {
+      {"a moto's bob", 0.9f, WrapMode::Loop},        {"a wobble", 0.6f, WrapMode::Loop},
+      {"a spinner", 1.2f, WrapMode::Loop},           {"a light's glow", 0.6f, WrapMode::PingPong},
+      {"a one-frame loop", 1 / 60.f, WrapMode::Loop}, {"a long ping-pong", 7.3f, WrapMode::PingPong},
+      {"a clip played once", 0.5f, WrapMode::Once},
+  };
+  for (const Case& c : cases) {
+    AnimationClip clip;
+    clip.length = c.length;
+    std::int64_t cycles = 0;
+    auto same = [&](double t) {
+      float kept = clip.WrapTime(t, c.mode, cycles), divided = clip.WrapTime(t, c.mode);
+      EXPECT_TRUE(SameBits(kept, divided)) << c.what << " at " << t << " s: " << kept << " against " << divided;
+    };
+    double t = 0;
+    for (int frame = 0; frame < 5000; ++frame) same(t += 1.0 / 60);  // frame after frame
+    for (double at : {3.0, 0.0, -1.0, 3600.0, 3600.0 + 1.0 / 60, 2.0 * c.length, 9.0 * c.length, 1e9, 0.25})
+      same(at);  // rewound, restarted and jumps far ahead
+    cycles = 123456;  // whatever was kept, the time comes out right
+    same(0.3);
+    cycles = -5;
+    same(0.3);
+  }
+}
+
+TEST(AnimationClipKeys, ATrackEvaluatedFromTheKeyFoundLastGivesTheValueOfASearch) {
+  AnimationTrack track;
+  track.keys = {{0, {0, 0, 0}, Ease::InOutSine}, {0.2f, {1, 2, 3}, Ease::OutQuad}, {0.2f, {5, 5, 5}, Ease::Linear},
+                {0.5f, {-1, 0, 2}, Ease::Step},  {0.9f, {4, 4, 4}}};
+  // Forward at frame steps, on the keys themselves, backwards, before the first and after the last.
+  std::vector<float> times;
+  for (int i = 0; i <= 70; ++i) times.push_back(static_cast<float>(i) / 60.f);
+  for (float t : {0.2f, 0.5f, 0.9f, 0.0f, 0.1f, -0.5f, 2.0f, 0.45f, 0.2f, 0.19f, 0.95f, 0.6f}) times.push_back(t);
+  for (std::size_t start : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{99}}) {
+    std::size_t key = start;
+    for (float t : times) {
+      Vec3 kept = track.Evaluate(t, key), searched = track.Evaluate(t);
+      EXPECT_TRUE(SameBits(kept, searched)) << "at " << t << " s from key " << start;
+    }
+  }
+  AnimationTrack none;
+  std::size_t key = 0;
+  EXPECT_TRUE(SameBits(none.Evaluate(0.3f, key), Vec3{}));
+}
+
+TEST_F(Animations, AClipPosesTheChildThatNowHasItsPathAfterTheOldOneWasDestroyed) {
+  Animation* a = Animated("Moto", AnimationClip::Bob(1, {0, 1}, "Rider"));
+  GameObject* first = GameObject::Create("Rider", a->gameObject());
+  a->Play();
+  Frames(10);
+  EXPECT_GT(first->localPosition().y, 0);
+  Destroy(first);
+  Frames(1);
+  GameObject* second = GameObject::Create("Rider", a->gameObject());
+  Frames(10);
+  EXPECT_GT(second->localPosition().y, 0) << "the new rider bobs";
 }
 
 // ---- animator ------------------------------------------------------------------------------
@@ -231,6 +302,31 @@ TEST_F(Animations, ReEnablingAnAnimatorStartsFromItsDefaultStateAndKeepsItsParam
   Frames(1);
   EXPECT_EQ(journal.lines.size(), 3u) << "entered Idle again, then left it";
   EXPECT_TRUE(animator->IsInState("Slow")) << "the parameter set while disabled holds";
+}
+
+TEST_F(Animations, AStateAndTransitionAddedToAControllerInUseAreFollowed) {
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddBool("meteorology");
+  controller->AddState("Run", Share(AnimationClip::Bob(0.5f, {0, 0.2f})));
+  GameObject* moto = GameObject::Create("Moto");
+  auto* animator = moto->AddComponent<Animator>();
+  animator->controller = controller;
+  Frames(3);
+  ASSERT_TRUE(animator->IsInState("Run"));
+  controller->AddState("Slow", Share(AnimationClip::Bob(0.2f, {0.1f, 0})));
+  controller->states.front().AddTransition("Slow").When("meteorology");
+  animator->SetBool("meteorology", true);
+  Frames(1);
+  EXPECT_TRUE(animator->IsInState("Slow")) << "the new transition leads to the new state";
+  controller->states.back().AddTransition("Run");
+  Frames(1);
+  EXPECT_TRUE(animator->IsInState("Slow")) << "a transition without conditions never fires";
+  controller->states.back().transitions.back().When("meteorology", false).When("meteorology", false);
+  Frames(2);
+  EXPECT_TRUE(animator->IsInState("Slow"));
+  animator->SetBool("meteorology", false);
+  Frames(1);
+  EXPECT_TRUE(animator->IsInState("Run")) << "and back when both of its conditions hold";
 }
 
 }  // namespace
