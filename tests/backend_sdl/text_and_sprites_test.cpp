@@ -24,6 +24,17 @@ const std::filesystem::path kSprites = std::filesystem::path(TW_SOURCE_DIR) / "a
 
 FontSet& Fonts() { return SharedFonts(); }
 
+/// A picture of the sprite set drawn centred at `at`, `size` big.
+DrawSprite Sprite(const char* path, Vec2 at, Vec2 size, float rotation = 0, BlendMode blend = BlendMode::Normal) {
+  DrawSprite s;
+  s.sprite = path;
+  s.center = at;
+  s.size = size;
+  s.rotation = rotation;
+  s.blend = blend;
+  return s;
+}
+
 TEST(TextLayout, WrapsAtTheBoxWidthAndKeepsWordsWhole) {
   ASSERT_TRUE(Fonts().ok()) << "the game's fonts are not installed";
   TextBlock block = LayoutText(Fonts(), "Merge two motos of the same model to get a better one", 30, false, 300);
@@ -168,10 +179,7 @@ TEST(Screenshots, FramesPaintedOverTheBackdropMatchPaintingEverything) {
   list.screen_height = 320;
   list.clear_color = Color::Hex(0x20303a);
   auto sprite = [](const char* path, Vec2 at, Vec2 size, float alpha) {
-    DrawSprite s;
-    s.sprite = path;
-    s.center = at;
-    s.size = size;
+    DrawSprite s = Sprite(path, at, size);
     s.color.a = alpha;
     return s;
   };
@@ -228,42 +236,33 @@ TEST(Screenshots, FramesPaintedOverTheBackdropMatchPaintingEverything) {
 // shapes among them), every frame must have the pixels of painting everything in order.
 TEST(Screenshots, StillPicturesAnywhereInTheOrderGoIntoTheBackdropWithoutChangingAPixel) {
   constexpr int kW = 180, kH = 320;
-  auto sprite = [](const char* path, Vec2 at, Vec2 size, float rotation = 0, BlendMode blend = BlendMode::Normal) {
-    DrawSprite s;
-    s.sprite = path;
-    s.center = at;
-    s.size = size;
-    s.rotation = rotation;
-    s.blend = blend;
-    return s;
-  };
   auto frame_list = [&](int frame) {
     DrawList list;
     list.screen_width = kW;
     list.screen_height = kH;
     list.clear_color = Color::Hex(0x20303a);
-    list.commands.push_back(sprite("Track/background", {90, 160}, {180, 320}));
+    list.commands.push_back(Sprite("Track/background", {90, 160}, {180, 320}));
     // A pulsing picture early in the order (the start line), and still ones after it.
-    DrawSprite line = sprite("Track/start_line", {160, 160}, {20, 120});
+    DrawSprite line = Sprite("Track/start_line", {160, 160}, {20, 120});
     line.color.a = 0.5f + 0.4f * static_cast<float>(frame % 7) / 7.f;
     list.commands.push_back(line);
-    list.commands.push_back(sprite("Track/arrow_full", {160, 130}, {16, 10}));  // under the line: painted after it
+    list.commands.push_back(Sprite("Track/arrow_full", {160, 130}, {16, 10}));  // under the line: painted after it
     for (int k = 0; k < 4; ++k) {
       const Vec2 slot{40 + 40.f * static_cast<float>(k % 2), 240 - 60.f * static_cast<float>(k / 2)};
-      list.commands.push_back(sprite("Slots/Slot_GrisOscuro", slot, {36, 36}));
-      list.commands.push_back(sprite("Motos/parts/Moto12_1", slot, {18, 36}, 0, BlendMode::SeeThrough));
+      list.commands.push_back(Sprite("Slots/Slot_GrisOscuro", slot, {36, 36}));
+      list.commands.push_back(Sprite("Motos/parts/Moto12_1", slot, {18, 36}, 0, BlendMode::SeeThrough));
     }
     // Running copies: one lapping round, one crossing the board over the slots.
     const float t = static_cast<float>(frame) * 0.15f;
-    list.commands.push_back(sprite("Motos/parts/Moto13_1", {90 + 70 * std::cos(t), 160 + 120 * std::sin(t)}, {18, 36},
+    list.commands.push_back(Sprite("Motos/parts/Moto13_1", {90 + 70 * std::cos(t), 160 + 120 * std::sin(t)}, {18, 36},
                                    static_cast<float>(frame) * 9.f));
-    list.commands.push_back(sprite("Motos/parts/Moto14_1", {20 + 4.f * static_cast<float>(frame % 30), 210}, {18, 36}, 90));
+    list.commands.push_back(Sprite("Motos/parts/Moto14_1", {20 + 4.f * static_cast<float>(frame % 30), 210}, {18, 36}, 90));
     for (int k = 0; k < 4; ++k) {
       const Vec2 slot{40 + 40.f * static_cast<float>(k % 2), 240 - 60.f * static_cast<float>(k / 2)};
-      list.commands.push_back(sprite("Motos/parts/Moto12_2", slot, {18, 36}, 0, BlendMode::SeeThrough));
+      list.commands.push_back(Sprite("Motos/parts/Moto12_2", slot, {18, 36}, 0, BlendMode::SeeThrough));
     }
     // A popup that comes and goes, a world text, a still panel and its text.
-    if (frame % 11 < 5) list.commands.push_back(sprite("Icons/money", {120, 60}, {20, 20}));
+    if (frame % 11 < 5) list.commands.push_back(Sprite("Icons/money", {120, 60}, {20, 20}));
     DrawText counter;
     counter.text = frame % 13 < 8 ? "--- 3/10 ---" : "--- 4/10 ---";
     counter.box = {150, 40, 0, 0};
@@ -279,7 +278,7 @@ TEST(Screenshots, StillPicturesAnywhereInTheOrderGoIntoTheBackdropWithoutChangin
     label.box = {10, 284, 160, 26};
     label.font_size = 16;
     list.commands.push_back(label);
-    list.commands.push_back(sprite("Icons/star", {25, 297}, {20, 20}));
+    list.commands.push_back(Sprite("Icons/star", {25, 297}, {20, 20}));
     return list;
   };
   auto snapshot = [](SDL_Surface* surface) {
@@ -321,13 +320,7 @@ TEST(Screenshots, StillPicturesAnywhereInTheOrderGoIntoTheBackdropWithoutChangin
 // everything in order, frame after frame, as the movers sweep across them at fractional places.
 TEST(Screenshots, RepaintingOnlyWhatChangedKeepsEveryPixelOfPaintingEverything) {
   constexpr int kW = 200, kH = 360;
-  auto sprite = [](const char* path, Vec2 at, Vec2 size) {
-    DrawSprite s;
-    s.sprite = path;
-    s.center = at;
-    s.size = size;
-    return s;
-  };
+  const auto sprite = [](const char* path, Vec2 at, Vec2 size) { return Sprite(path, at, size); };
   // `past_edge`: with a picture reaching past the screen's left edge.
   auto frame_list = [&](int frame, bool past_edge) {
     const float f = static_cast<float>(frame);
@@ -448,13 +441,7 @@ TEST(Screenshots, RepaintingOnlyWhatChangedKeepsEveryPixelOfPaintingEverything) 
 TEST(Screenshots, AKeptTargetCutsWhatReachesPastTheGameAreaTheSameWayEveryFrame) {
   constexpr int kW = 180, kH = 320, kSurfaceW = 230, kSurfaceH = 340;
   const SDL_Point offset{25, 10};
-  auto sprite = [](const char* path, Vec2 at, Vec2 size) {
-    DrawSprite s;
-    s.sprite = path;
-    s.center = at;
-    s.size = size;
-    return s;
-  };
+  const auto sprite = [](const char* path, Vec2 at, Vec2 size) { return Sprite(path, at, size); };
   auto frame_list = [&](int frame) {
     DrawList list;
     list.screen_width = kW;
