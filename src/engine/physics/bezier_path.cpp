@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -37,6 +40,12 @@ constexpr int kRoughSamples = 64;
 // Bounds on the samples of one segment in the final table.
 constexpr int kMinSamples = 8;
 constexpr int kMaxSamples = 1 << 16;
+
+/// The first sample of [from, to) further along than `distance`.
+template <class It>
+It FirstAfter(It from, It to, double distance) {
+  return std::upper_bound(from, to, distance, [](double d, const auto& s) { return d < s.distance; });
+}
 
 }  // namespace
 
@@ -86,6 +95,14 @@ BezierPath::BezierPath(std::vector<BezierAnchor> anchors, bool closed)
     }
   }
   length_ = distance;
+  const std::size_t buckets = samples_.size();
+  if (length_ > 0 && buckets > 1 && buckets < UINT32_MAX) {
+    bucket_length_ = length_ / static_cast<double>(buckets);
+    first_after_.reserve(buckets);
+    for (std::size_t k = 0; k < buckets; ++k)
+      first_after_.push_back(static_cast<std::uint32_t>(
+          FirstAfter(samples_.begin(), samples_.end(), static_cast<double>(k) * bucket_length_) - samples_.begin()));
+  }
 }
 
 BezierPath BezierPath::ThroughPoints(const std::vector<Vec3>& points, bool closed,
@@ -127,9 +144,26 @@ double BezierPath::WrapOrClamp(float t) const {
 
 void BezierPath::Locate(double distance, std::size_t& segment, double& u) const {
   // The last sample at or before `distance`; equal distances (segment joins) resolve to the
-  // later sample, which starts the next segment.
-  auto after = std::upper_bound(samples_.begin(), samples_.end(), distance,
-                                [](double d, const Sample& s) { return d < s.distance; });
+  // later sample, which starts the next segment. It lies in the bucket of `distance`: between
+  // the first sample beyond the bucket's start and the first beyond its end.
+  auto from = samples_.begin(), to = samples_.end();
+  if (!first_after_.empty() && distance >= 0 && distance < length_) {
+    const std::size_t buckets = first_after_.size();
+    auto k = static_cast<std::size_t>(distance / bucket_length_);
+    if (k >= buckets) k = buckets - 1;
+    while (k > 0 && distance < static_cast<double>(k) * bucket_length_) --k;
+    while (k + 1 < buckets && distance >= static_cast<double>(k + 1) * bucket_length_) ++k;
+    from = samples_.begin() + first_after_[k];
+    if (k + 1 < buckets) to = samples_.begin() + first_after_[k + 1];
+  }
+  auto after = FirstAfter(from, to, distance);
+#ifndef NDEBUG
+  // Debug builds check the bucket against a search of the whole table.
+  if (after != FirstAfter(samples_.begin(), samples_.end(), distance)) {
+    std::fprintf(stderr, "path lookup at %.17g left its bucket\n", distance);
+    std::abort();
+  }
+#endif
   if (after == samples_.end()) {
     segment = samples_.back().segment;
     u = samples_.back().u;

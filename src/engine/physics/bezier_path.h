@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -74,6 +75,10 @@ class BezierPath {
   bool closed_ = false;
   std::vector<Segment> segments_;
   std::vector<Sample> samples_;
+  // The table cut into buckets of equal length: first_after_[k] is the first sample beyond
+  // k × bucket_length_, so a lookup searches one bucket's few samples instead of the table.
+  std::vector<std::uint32_t> first_after_;
+  double bucket_length_ = 0;
   double length_ = 0;
   Vec3 offset_;
 };

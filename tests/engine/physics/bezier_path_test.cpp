@@ -147,6 +147,27 @@ TEST(BezierPathTest, CurvedClosedPathIsEvenlySpaced) {
   EXPECT_NEAR(circle.Length(), 2 * kPi * 3, 0.001f * 2 * kPi * 3);
 }
 
+TEST(BezierPathTest, AFineSweepNeverJumps) {
+  // A lookup searches only the bucket of its distance (debug builds also check it against the
+  // whole table): swept finely, and at the float neighbours of each segment join, the points
+  // move on by about one step each time and never back or ahead.
+  for (const BezierPath& path : {CirclePath(3), LopsidedTrack()}) {
+    constexpr int kSteps = 100000;
+    const double step = path.Length() / kSteps;
+    Vec3 last = path.PointAt(0);
+    for (int i = 1; i <= kSteps; ++i) {
+      const Vec3 p = path.PointAt(static_cast<float>(static_cast<double>(i) / kSteps));
+      ASSERT_LT(Distance(p, last), 3 * step + 1e-5) << "at step " << i;
+      last = p;
+    }
+    for (float join : {0.25f, 0.5f, 0.75f}) {
+      const float below = std::nextafter(join, 0.f), above = std::nextafter(join, 1.f);
+      EXPECT_LT(Distance(path.PointAt(below), path.PointAt(above)), 1e-4f);
+      EXPECT_LT(Distance(path.TangentAt(below), path.TangentAt(above)), 1e-2f);
+    }
+  }
+}
+
 TEST(BezierPathTest, CirclePointsAndTangents) {
   BezierPath circle = CirclePath(2);
   for (int i = 0; i < 8; ++i) {
