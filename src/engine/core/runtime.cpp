@@ -368,15 +368,16 @@ void Runtime::RunFrame(double real_seconds) {
   // Components made during Update start next frame. A component is destroyed only at the end
   // of the frame, so the lists hold no dangling entry here.
   // Component::isActiveAndEnabled, read in place (the lists hold hundreds of components).
+  // Most listed components sit on hidden objects: the flag they fail on is tested first.
   auto running = [](const Component* c) {
-    return c->started_ && c->enabled_ && c->enable_called_ && !c->destroy_pending_ && c->game_object_ &&
+    return c->enable_called_ && c->started_ && c->enabled_ && !c->destroy_pending_ && c->game_object_ &&
            c->game_object_->active_in_hierarchy_;
   };
   bool marked = false;
   std::size_t count = updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = updatables_[i];
-    if (!c->no_update_ && running(c)) {
+    if (running(c) && !c->no_update_) {
       Guarded(c, "Update", [&] { c->Update(); });
       if (c->no_update_) {
         marked = true;
@@ -388,7 +389,7 @@ void Runtime::RunFrame(double real_seconds) {
   count = late_updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = late_updatables_[i];
-    if (!c->no_late_update_ && running(c)) {
+    if (running(c) && !c->no_late_update_) {
       Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
       if (c->no_late_update_) {
         marked = true;
