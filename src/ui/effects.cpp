@@ -273,7 +273,7 @@ Placed AppendPlacement(std::vector<std::uint32_t>& out, engine::GameObject* g, s
     const auto* rt = at == g ? placed.rect : at->GetComponent<engine::RectTransform>();
     const auto* canvas = at->GetComponent<engine::Canvas>();
     AppendBits(out, reinterpret_cast<std::uintptr_t>(at));
-    watched.push_back({at, rt, canvas, out.size()});
+    watched.push_back({at, rt, canvas, out.size(), at->localChanges()});
     AppendBits(out, at->localPosition());
     AppendBits(out, at->localScale());
     AppendBits(out, at->localRotation());
@@ -318,6 +318,9 @@ std::pair<Placed, Placed> AppendFollowed(std::vector<std::uint32_t>& out, engine
   return {followed, own};
 }
 
+/// How many words an object's local position, scale and rotation take in a key.
+constexpr std::size_t kLocalWords = (2 * sizeof(engine::Vec3) + sizeof(float)) / sizeof(std::uint32_t);
+
 /// Whether `value` has the bits kept in `key` from word `at` on; `at` moves past them.
 template <class T>
 bool SameBits(const std::vector<std::uint32_t>& key, std::size_t& at, const T& value) {
@@ -337,11 +340,9 @@ bool ScreenPointAnchor::Unchanged() const {
       !SameBits(seen_, at, engine::GameView()))
     return false;
   for (const Watched& w : watched_) {
-    at = w.at;
-    if (!SameBits(seen_, at, w.object->localPosition()) || !SameBits(seen_, at, w.object->localScale()) ||
-        !SameBits(seen_, at, w.object->localRotation()))
-      return false;
-    ++at;  // which of a rectangle and a canvas it has
+    // The same count of local changes: the same local values as were read.
+    if (w.object->localChanges() != w.local_changes) return false;
+    at = w.at + kLocalWords + 1;  // past the local values and which of a rectangle and a canvas it has
     if (w.rect && !SameBits(seen_, at, w.rect->placement())) return false;
     if (w.canvas && !SameBits(seen_, at, w.canvas->referenceResolution)) return false;
   }

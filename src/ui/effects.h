@@ -108,6 +108,7 @@ class ScreenPointAnchor final : public engine::Component {
     const engine::RectTransform* rect = nullptr;
     const engine::Canvas* canvas = nullptr;
     std::size_t at = 0;
+    std::uint64_t local_changes = 0;  // its count of local changes when read
   };
   /// While no object is made, freed, renamed, shown, hidden or given another parent and no
   /// component comes, goes or is switched (the count of scene changes stays), the counter, the

@@ -85,6 +85,7 @@ class GameObject final : public Object {
   void SetLocalPosition(Vec3 p) {
     if (SameValue(p, local_position_)) return;
     local_position_ = p;
+    ++local_changes_;
     WorldMoved();
     if (position_watched_ && localPositionHook) localPositionHook(*this);
   }
@@ -92,12 +93,17 @@ class GameObject final : public Object {
   void SetLocalScale(Vec3 s) {
     if (SameValue(s, local_scale_)) return;
     local_scale_ = s;
+    ++local_changes_;
     WorldMoved();
   }
   float localRotation() const { return local_rotation_; }
+  /// Counts the changes of this object's local position, scale and rotation: while it stays the
+  /// same, all three have the same bits as when it was read.
+  std::uint64_t localChanges() const { return local_changes_; }
   void SetLocalRotation(float degrees) {
     if (SameValue(degrees, local_rotation_)) return;
     local_rotation_ = degrees;
+    ++local_changes_;
     WorldMoved();
   }
   /// From now on every change of this object's local position is told to `localPositionHook`
@@ -233,6 +239,7 @@ class GameObject final : public Object {
   Vec3 local_position_{};
   Vec3 local_scale_{1, 1, 1};
   float local_rotation_ = 0;
+  std::uint64_t local_changes_ = 0;
   mutable WorldPose world_{};
   mutable bool world_valid_ = false;
 };

@@ -124,16 +124,11 @@ void StepAnimations(Runtime& runtime) {
   auto clock = [&](AnimatorUpdateMode mode) {
     return mode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
   };
-  // Copies: a state behaviour may enable, disable or destroy animated objects.
-  // (Kept between frames: no allocation.)
-  thread_local std::vector<Ref<Animation>> animations;
-  animations.assign(Animations().animations.begin(), Animations().animations.end());
-  for (auto& ref : animations)
-    if (Animation* a = ref.get(); a && a->isActiveAndEnabled()) a->Advance(clock(a->updateMode));
-  thread_local std::vector<Ref<Animator>> animators;
-  animators.assign(Animations().animators.begin(), Animations().animators.end());
-  for (auto& ref : animators)
-    if (Animator* a = ref.get(); a && a->isActiveAndEnabled()) a->Advance(clock(a->updateMode));
+  // The walks are kept while nothing in the scenes changes; a state behaviour that enables,
+  // disables or destroys animated objects sends the rest of the walk back to looking each up.
+  AnimationWorld& world = Animations();
+  world.animation_walk.ForEachRunning(world.animations, [&](Animation& a) { a.Advance(clock(a.updateMode)); });
+  world.animator_walk.ForEachRunning(world.animators, [&](Animator& a) { a.Advance(clock(a.updateMode)); });
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/kept_refs.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -14,6 +15,9 @@ class Animator;
 struct AnimationWorld {
   std::vector<Ref<Animation>> animations;
   std::vector<Ref<Animator>> animators;
+  // The frame step's walks over the two lists (see KeptRefs).
+  KeptRefs<Animation> animation_walk;
+  KeptRefs<Animator> animator_walk;
 };
 AnimationWorld& Animations();
 

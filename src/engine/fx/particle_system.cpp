@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/game_object.h"
+#include "engine/core/kept_refs.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/particle_collision.h"
@@ -387,19 +388,19 @@ void ParticleSystem::OnDisable() {
 
 void StepParticleSystems(Runtime& runtime) {
   const Time& t = runtime.time();
-  // A copy: a delivery may enable or disable effects (kept between frames: no allocation).
-  thread_local std::vector<Ref<ParticleSystem>> systems;
-  systems.assign(Drawables().particles.begin(), Drawables().particles.end());
-  for (auto& ref : systems) {
-    ParticleSystem* ps = ref.get();
-    if (!ps || !ps->isActiveAndEnabled()) continue;
-    if (ps->Waiting()) {
-      ps->state_->playing = false;
-      continue;
+  // The walk is kept while nothing in the scenes changes; a delivery that enables or disables
+  // effects sends the rest of the walk back to looking each up.
+  struct ParticleWalk {
+    KeptRefs<ParticleSystem> walk;
+  };
+  runtime.Statics<ParticleWalk>().walk.ForEachRunning(Drawables().particles, [&](ParticleSystem& ps) {
+    if (ps.Waiting()) {
+      ps.state_->playing = false;
+      return;
     }
-    ps->Simulate(static_cast<float>(ps->useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime));
-    ps->DeliverEvents();
-  }
+    ps.Simulate(static_cast<float>(ps.useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime));
+    ps.DeliverEvents();
+  });
 }
 
 }  // namespace engine

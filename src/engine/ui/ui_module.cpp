@@ -173,7 +173,9 @@ void InstallUiModule(Runtime& runtime) {
   // Fades and flip-books of animations reach interface pictures and texts too.
   AnimationHooks& hooks = runtime.Statics<AnimationHooks>();
   hooks.set_alpha = [](GameObject& object, float alpha) {
-    for (Graphic* g : object.GetComponents<Graphic>()) g->color.a = alpha;
+    // Straight over the object's components: setting a colour adds or removes none.
+    for (auto& c : object.components())
+      if (auto* g = ComponentCast<Graphic>(c.get())) g->color.a = alpha;
   };
   hooks.set_sprite = [](GameObject& object, const std::string& sprite) {
     if (auto* image = object.GetComponent<Image>()) image->sprite = sprite;

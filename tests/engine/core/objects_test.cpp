@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <set>
 
 #include "engine/core/scene.h"
@@ -206,6 +209,41 @@ TEST_F(Objects, ScenesLoadAsynchronouslyAndPersistentObjectsSurvive) {
   EXPECT_NEAR(runtime.time().timeSinceLevelLoad(), 0, 1e-9);
   Frames(6);
   EXPECT_NEAR(runtime.time().timeSinceLevelLoad(), 0.1, 1e-9);
+}
+
+TEST_F(Objects, EveryChangeOfAnObjectsLocalValuesIsCountedButNotARewriteOrAParentsMove) {
+  GameObject* parent = GameObject::Create("Line");
+  GameObject* g = GameObject::Create("Counter", parent);
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"a new position", [&] { g->SetLocalPosition({1, 2, 0}); }, true},
+      {"the same position", [&] { g->SetLocalPosition({1, 2, 0}); }, false},
+      {"the position's zero turned negative", [&] { g->SetLocalPosition({1, 2, -0.f}); }, true},
+      {"a new world position", [&] { g->SetPosition({4, 4, 0}); }, true},
+      {"a new scale", [&] { g->SetLocalScale({2, 2, 1}); }, true},
+      {"the same scale", [&] { g->SetLocalScale({2, 2, 1}); }, false},
+      {"a new rotation", [&] { g->SetLocalRotation(30); }, true},
+      {"the same rotation", [&] { g->SetLocalRotation(30); }, false},
+      {"a move of the parent only", [&] { parent->SetLocalPosition({9, 0, 0}); }, false},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = g->localChanges();
+    const Vec3 p = g->localPosition(), s = g->localScale();
+    const float r = g->localRotation();
+    c.write();
+    EXPECT_EQ(g->localChanges() != before, c.counts) << c.what;
+    if (g->localChanges() == before) {
+      const Vec3 p2 = g->localPosition(), s2 = g->localScale();
+      const float r2 = g->localRotation();
+      EXPECT_EQ(std::memcmp(&p, &p2, sizeof p), 0) << c.what;
+      EXPECT_EQ(std::memcmp(&s, &s2, sizeof s), 0) << c.what;
+      EXPECT_EQ(std::memcmp(&r, &r2, sizeof r), 0) << c.what;
+    }
+  }
 }
 
 }  // namespace
