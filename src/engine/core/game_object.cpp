@@ -323,8 +323,8 @@ FreshPose Fresh(const GameObject& g) {
 
 void GameObject::CheckWorld() const {
   const FreshPose fresh = Fresh(*this);
-  if (SameValue(fresh.position, world_.position) && SameValue(fresh.scale, world_.scale) &&
-      SameValue(fresh.rotation, world_.rotation))
+  if (SameBits(fresh.position, world_.position) && SameBits(fresh.scale, world_.scale) &&
+      SameBits(fresh.rotation, world_.rotation))
     return;
   std::fprintf(stderr, "%s: kept world transform is out of date\n", name().c_str());
   std::abort();

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,29 +82,26 @@ class GameObject final : public Object {
   // value of the object or of one of its parents changed, or the object changed parent.
   Vec3 localPosition() const { return local_position_; }
   void SetLocalPosition(Vec3 p) {
-    if (SameValue(p, local_position_)) return;
+    if (SameBits(p, local_position_)) return;
     local_position_ = p;
-    ++local_changes_;
-    WorldMoved();
+    LocalChanged();
     if (position_watched_ && localPositionHook) localPositionHook(*this);
   }
   Vec3 localScale() const { return local_scale_; }
   void SetLocalScale(Vec3 s) {
-    if (SameValue(s, local_scale_)) return;
+    if (SameBits(s, local_scale_)) return;
     local_scale_ = s;
-    ++local_changes_;
-    WorldMoved();
+    LocalChanged();
   }
   float localRotation() const { return local_rotation_; }
+  void SetLocalRotation(float degrees) {
+    if (SameBits(degrees, local_rotation_)) return;
+    local_rotation_ = degrees;
+    LocalChanged();
+  }
   /// Counts the changes of this object's local position, scale and rotation: while it stays the
   /// same, all three have the same bits as when it was read.
   std::uint64_t localChanges() const { return local_changes_; }
-  void SetLocalRotation(float degrees) {
-    if (SameValue(degrees, local_rotation_)) return;
-    local_rotation_ = degrees;
-    ++local_changes_;
-    WorldMoved();
-  }
   /// From now on every change of this object's local position is told to `localPositionHook`
   /// (the interface's layout watches the positions of the rectangles it placed).
   void WatchLocalPosition() { position_watched_ = true; }
@@ -218,10 +214,10 @@ class GameObject final : public Object {
     if (world_valid_) ForgetWorld();
   }
   void ForgetWorld();
-  /// The same bits (a changed zero sign or NaN payload counts as a change).
-  template <class V>
-  static bool SameValue(const V& a, const V& b) {
-    return std::memcmp(&a, &b, sizeof(V)) == 0;
+  /// A local value changed: counted, and the world values below forgotten.
+  void LocalChanged() {
+    ++local_changes_;
+    WorldMoved();
   }
 
   static inline std::uint64_t order_changes_ = 0;

@@ -3,8 +3,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
+
+/// The same bits: a kept value that has not changed (a changed zero sign or NaN payload counts
+/// as a change, so nothing kept from the old value can be wrong for the new one).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
 
 struct Vec2 {
   float x = 0, y = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -41,14 +40,6 @@ void ParentFrame(const GameObject* g, Vec2& size, Vec2& pivot) {
 // ---- RectTransform ---------------------------------------------------------------------------
 
 Vec2 RectTransform::SizeIn(Vec2 parent_size) const { return Mul(parent_size, anchor_max_ - anchor_min_) + size_delta_; }
-
-namespace {
-/// The same bits (a changed zero sign counts as a change).
-template <class V>
-bool SameBits(const V& a, const V& b) {
-  return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
-}  // namespace
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   if (SameBits(min, anchor_min_) && SameBits(max, anchor_max_)) return;
