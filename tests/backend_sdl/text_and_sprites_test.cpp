@@ -539,15 +539,10 @@ TEST(Screenshots, PicturesTurnedByQuarterTurnsHaveThePixelsOfTurningThemEachTime
     list.commands.push_back(ground);
     if (with_turned)
       for (const Turned& t : turned) {
-        DrawSprite s;
-        s.sprite = t.path;
-        s.center = t.at;
-        s.size = t.size;
-        s.rotation = t.rotation;
+        DrawSprite s = Sprite(t.path, t.at, t.size, t.rotation, t.blend);
         s.flip_x = t.flip_x;
         s.flip_y = t.flip_y;
         s.color = t.color;
-        s.blend = t.blend;
         list.commands.push_back(s);
       }
     return list;
