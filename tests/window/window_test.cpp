@@ -30,6 +30,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/wall_clock.h"
 #include "scenes/scenes.h"
+#include "services/simulated_services.h"
 #include "virtual_display.h"
 
 namespace engine::test {
@@ -131,14 +132,16 @@ class GameWindow : public ::testing::Test {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   }
 
-  /// A new game process as a window run starts one, playing in `data`.
-  void StartGame() {
+  /// A new game process as a window run starts one, playing in `data`; `before_start` sets up
+  /// the process (its outside services) before the game starts in it.
+  void StartGame(const std::function<void()>& before_start = {}) {
     runtime = std::make_unique<Runtime>();
     runtime->clock() = WallClock::System();
     runtime->device().data_dir = data.path();
     runtime->device().assets_dir = fs::path(TW_SOURCE_DIR) / "assets";
     runtime->log().MirrorToFile(data.path() / "game.log");
     sdl::InstallTextMeasurer(*runtime);
+    if (before_start) before_start();
     game::StartProcess(*runtime);
   }
 
@@ -534,34 +537,43 @@ TEST_F(GameWindow, AMeasuredStartTellsItsFirstFramesAndQuitsOnceTheFramesAskedFo
   EXPECT_LT(runtime->time().frameCount, 40u) << "the run ends at the game scene's first frame";
 }
 
-TEST_F(GameWindow, AnUnpacedScreenIsHeldToTheFrameRateOnceItsFirstMomentIsOver) {
-  // A loading screen that waits (for a cloud read, for the player's answer to a form) must not
-  // keep a processor busy drawing hundreds of frames a second. Here the game scene stands for
-  // such a screen: after its first 0.3 s its frames come at 60 a second at the most.
-  StartGame();
+TEST_F(GameWindow, TheLoadingScreenWaitingForTheCloudCopyIsHeldToTheFrameRateAfterItsFirstMoment) {
+  // A new install whose player is signed in: the loading screen waits for the cloud read (here
+  // three seconds), checking it once a second. It runs unpaced only for its first half second, so
+  // waiting must not keep a processor busy drawing hundreds of frames a second.
+  StartGame([] {
+    game::SimulatedServices& services = game::SimulatedServices::Current();
+    services.services_signin = true;
+    services.services_read = "delay";
+    services.services_read_delay = 3;
+  });
   WindowOptions options = Options();
-  options.unpaced_scene = "GameScene";
-  options.unpaced_seconds = 0.3;
+  options.unpaced_scene = "Loading";  // as the game's window runs it
   using Clock = std::chrono::steady_clock;
   Clock::time_point entered{};
-  std::uint64_t frames_at_mark = 0;
-  bool marked = false;
+  std::uint64_t frames_at_mark = 0, frames_at_end = 0;
+  bool marked = false, ended = false;
   options.after_frame = [&](SDL_Window*) {
-    if (runtime->scenes().activeSceneName() != "GameScene") return true;
+    if (runtime->scenes().activeSceneName() != "Loading") return !marked;  // the wait is over
     const Clock::time_point now = Clock::now();
     if (entered == Clock::time_point{}) entered = now;
     const double seconds = std::chrono::duration<double>(now - entered).count();
-    if (!marked && seconds >= 0.4) {
+    if (!marked && seconds >= 0.6) {
       marked = true;
       frames_at_mark = runtime->time().frameCount;
     }
-    return seconds < 1.4;
+    if (marked && !ended && seconds >= 1.6) {
+      ended = true;
+      frames_at_end = runtime->time().frameCount;
+      return false;
+    }
+    return true;
   };
   ASSERT_EQ(sdl::RunWindow(*runtime, options), 0);
-  ASSERT_TRUE(marked);
-  const std::uint64_t paced = runtime->time().frameCount - frames_at_mark;
-  EXPECT_LE(paced, 70u) << "a second of frames after the unpaced moment";
-  EXPECT_GE(paced, 5u) << "the game went on drawing";
+  ASSERT_TRUE(ended) << "the loading screen waited a second past its unpaced moment";
+  const std::uint64_t paced = frames_at_end - frames_at_mark;
+  EXPECT_LE(paced, 70u) << "a second of the loading screen's frames while it waits";
+  EXPECT_GE(paced, 5u) << "the loading screen went on drawing";
 }
 
 }  // namespace
